@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing yanzhou needs (Debian 12, as root).
+set -euo pipefail
+
+packages=(
+  # build and core
+  build-essential cmake ninja-build pkg-config python3 libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # desktop program
+  qt6-base-dev libgl-dev fonts-noto-cjk
+  # desktop tests and smoke test
+  xvfb xauth x11-utils
+  # sanitizers and fuzzing
+  clang libclang-rt-14-dev
+  # Windows build, tested under Wine
+  g++-mingw-w64-x86-64 wine wine64
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,130 @@
+#include "encryption/encryption_thread.h"
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "cipher/chinese_text.h"
+#include "cipher/my_secret.h"
+#include "encryption/record_building.h"
+#include "encryption/text_scan.h"
+#include "platform/code_page.h"
+#include "platform/folders.h"
+#include "platform/io_error.h"
+#include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/text.h"
+#include "resultfolder/result_folder.h"
+#include "workeroperations/detached_worker.h"
+
+namespace yanzhou {
+namespace {
+
+using platform::DecimalText;
+using platform::PathToText;
+
+RunOutcome Refuse(WorkerOperations& operations, const std::u16string& text) {
+  operations.Message(text);
+  operations.SetSourceReadOnly(false);
+  return RunOutcome::Refused(platform::Utf16ToUtf8(text));
+}
+
+std::u16string UncarriableText(const UncarriableUnit& bad) {
+  char code[8];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.unit));
+  const std::string_view codeText = code;
+  return u"待加密字符串第" + DecimalText(bad.line) + u"行第" + DecimalText(bad.column) +
+         u"列的字符" + std::u16string(codeText.begin(), codeText.end()) +
+         u"无法原样保存到加密文件中，加密失败";
+}
+
+struct ResultContent {
+  std::vector<TDataRecord> records;
+  const ArrInteger& codeNumbers;
+  TSelectRecord select;
+};
+
+// Names the result folder and writes its three files, all under EncryptDataLock. Data.dat
+// stays open while Encode.dat and Select.dat are written, each under its own lock.
+std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultContent& content) {
+  EncryptionLocks& locks = *shared.locks;
+  const std::lock_guard dataLock(locks.EncryptDataLock);
+
+  const std::string strCrypte = platform::JoinPath(shared.workspace->TempDir, kStrCrypteName);
+  std::error_code error;
+  if (!platform::EnsureFolder(strCrypte, error)) {
+    throw platform::IoError("cannot create the folder", strCrypte, error.message());
+  }
+  shared.operations->SetStatus(std::u16string(kStatusFolderText) + PathToText(strCrypte));
+  const std::string folder = ClaimResultFolder(strCrypte);
+  const ResultFilePaths paths = FilePathsOf(folder);
+
+  platform::RecordFileWriter data(paths.data);
+  data.Write(DataFileBytes(content.records));
+  {
+    const std::lock_guard encodeLock(locks.EncryptEncodeLock);
+    WriteWholeFile(paths.encode, EncodeFileBytes(content.codeNumbers));
+  }
+  {
+    const std::lock_guard selectLock(locks.EncryptSelectLock);
+    WriteWholeFile(paths.select, SelectFileBytes(content.select));
+  }
+  data.Close();
+  return folder;
+}
+
+}  // namespace
+
+std::shared_future<RunOutcome> TMyThread::Create(Shared shared) {
+  return StartDetachedWorker([shared = std::move(shared)] { return Execute(shared); });
+}
+
+RunOutcome TMyThread::Execute(const Shared& shared) {
+  WorkerOperations& operations = *shared.operations;
+  const std::u16string text = operations.ReadSourceText();
+  const int length = HaveChineseLengthFirst(text);
+  if (length > kMaxSourceLength) return Refuse(operations, std::u16string(kTooLongText));
+  const std::vector<std::u16string> lines = operations.ReadSourceLines();
+
+  // Refuse, before anything is taken or made, a text that would not come back whole.
+  std::optional<platform::AnsiCodec> codec = platform::OpenSystemAnsiCodec();
+  if (!codec) {
+    return Refuse(operations, u"系统代码页" + DecimalText(platform::SystemAnsiCodePage()) +
+                                  u"不受支持，加密失败");
+  }
+  if (const auto bad = FindFirstUncarriable(lines, *codec)) {
+    return Refuse(operations, UncarriableText(*bad));
+  }
+  if (!shared.workspace) return Refuse(operations, u"加密临时文件夹创建失败");
+
+  std::unique_lock runLock(shared.locks->EncryptRunLock);
+  const TMySecret secret = TMySecret::Create(length);
+  const ArrInteger codeNumbers = secret.DynamicCode(operations);
+
+  TFindResultObj found = TFindResultObj::Created(length);
+  operations.SetProgressMaximum(length);
+  operations.SetProgressPosition(0);
+  ScanText(lines, CodeLookup(secret.Code), found, operations);
+  operations.Message(std::u16string(kScanDoneText) + DecimalText(length) +
+                     std::u16string(kScanDoneTailText));
+  operations.SetSourceReadOnly(false);
+  operations.SetProgressPosition(0);
+
+  found.EncodeSelect = secret.EncodeSelect;
+  const ResultContent content{BuildDataRecords(found, codeNumbers, *codec), codeNumbers,
+                              TSelectRecord{found.EncodeSelect, found.longValue}};
+  std::string resultFolder;
+  try {
+    resultFolder = WriteResultFolder(shared, content);
+  } catch (const platform::IoError& error) {
+    return RunOutcome::Failed(error.what());  // quietly: no box, as every file failure
+  }
+  runLock.unlock();
+
+  operations.Message(std::u16string(kFinishedText) + PathToText(resultFolder) +
+                     std::u16string(kFinishedTailText));
+  operations.SetProgressMaximum(0);
+  return RunOutcome::Done(resultFolder);
+}
+
+}  // namespace yanzhou

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <future>
+#include <memory>
+#include <string_view>
+
+#include "encryption/encryption_locks.h"
+#include "workeroperations/run_outcome.h"
+#include "workeroperations/worker_operations.h"
+#include "workspace/workspace.h"
+
+namespace yanzhou {
+
+inline constexpr int kMaxSourceLength = 100000;
+
+inline constexpr std::u16string_view kTooLongText = u"待加密字符串最大长度超过100000，加密失败";
+inline constexpr std::u16string_view kScanDoneText = u"加密成功，总共处理了";
+inline constexpr std::u16string_view kScanDoneTailText = u"个字符,工具单次能处理的最大字符个数为100000";
+inline constexpr std::u16string_view kStatusFolderText = u"加密结果存放目录为:";
+inline constexpr std::u16string_view kFinishedText = u"加密完成，可以打开";
+inline constexpr std::u16string_view kFinishedTailText = u"解密！";
+
+// The encryption worker: from the source text to a new numbered result folder.
+class TMyThread {
+ public:
+  struct Shared {
+    std::shared_ptr<WorkerOperations> operations;
+    std::shared_ptr<EncryptionLocks> locks;
+    std::shared_ptr<const TCreateFileDirFlagObj> workspace;
+  };
+
+  // Starts a run on a thread of its own, which frees itself when the run ends. Everything in
+  // `shared` stays alive until then.
+  static std::shared_future<RunOutcome> Create(Shared shared);
+
+  // The run itself, on the calling thread.
+  static RunOutcome Execute(const Shared& shared);
+};
+
+}  // namespace yanzhou

@@ -1,0 +1,34 @@
+#include "encryption/record_building.h"
+
+#include "encryption/text_scan.h"
+
+namespace yanzhou {
+
+std::vector<TDataRecord> BuildDataRecords(const TFindResultObj& found,
+                                          const ArrInteger& codeNumbers,
+                                          platform::AnsiCodec& codec) {
+  std::vector<TDataRecord> records(static_cast<std::size_t>(found.longValue));
+  for (std::size_t p = 0; p < records.size(); ++p) {
+    const std::int32_t index = found.FindArr[p];
+    if (index != -1) records[p].CodeNumber = codeNumbers.at(static_cast<std::size_t>(index));
+    const std::u16string& raw = found.NotFindArr[p];
+    if (!raw.empty()) records[p].RawText = ShortAnsiText::From(codec.FromUnicode(raw[0]));
+  }
+  return records;
+}
+
+std::optional<UncarriableUnit> FindFirstUncarriable(const std::vector<std::u16string>& lines,
+                                                    platform::AnsiCodec& codec) {
+  std::optional<UncarriableUnit> first;
+  WalkScanPieces(lines, [&](const ScanPiece& piece) {
+    const bool raw = piece.alwaysRaw || !IsInCodeTables(piece.unit);
+    if (piece.unit == u'\0' || (raw && !codec.CarriesUnchanged(piece.unit))) {
+      first = UncarriableUnit{piece.line + 1, piece.column + 1, piece.unit};
+      return false;
+    }
+    return true;
+  });
+  return first;
+}
+
+}  // namespace yanzhou

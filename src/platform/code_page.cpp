@@ -1,0 +1,114 @@
+#include "platform/code_page.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/raw_ansi_converter.h"
+
+namespace yanzhou::platform {
+namespace {
+
+std::atomic<int> pinnedCodePage{0};
+
+// One code unit's conversion, remembered. Code pages here need at most 4 bytes a character.
+struct Remembered {
+  bool known = false;
+  bool carriesUnchanged = false;
+  std::uint8_t size = 0;
+  std::array<char, 4> bytes{};
+};
+
+// What one or two bytes read back as: at most two code units.
+struct Decoded {
+  bool known = false;
+  std::uint8_t size = 0;
+  std::array<char16_t, 2> units{};
+};
+
+}  // namespace
+
+int SystemAnsiCodePage() {
+  const int pinned = pinnedCodePage.load();
+  return pinned != 0 ? pinned : PlatformAnsiCodePage();
+}
+
+void SetSystemAnsiCodePage(int codePage) { pinnedCodePage.store(codePage); }
+
+bool IsSupportedCodePage(int codePage) {
+  try {
+    RawAnsiConverter probe(codePage);
+    return true;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+struct AnsiCodec::Impl {
+  explicit Impl(int codePage) : converter(codePage), fromUnicode(0x10000) {}
+
+  const Remembered& Lookup(char16_t unit) {
+    Remembered& entry = fromUnicode[unit];
+    if (!entry.known) {
+      const std::string bytes = converter.FromUnicode(unit);
+      entry.size = static_cast<std::uint8_t>(std::min(bytes.size(), entry.bytes.size()));
+      std::copy_n(bytes.begin(), entry.size, entry.bytes.begin());
+      entry.carriesUnchanged =
+          bytes.size() <= 2 && converter.ToUnicode(bytes) == std::u16string(1, unit);
+      entry.known = true;
+    }
+    return entry;
+  }
+
+  // Slots 0-255 hold single bytes, 256 onwards byte pairs.
+  const Decoded& Decode(std::string_view bytes) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    const std::size_t slot =
+        bytes.size() == 1 ? first : 256 + (first << 8 | static_cast<unsigned char>(bytes[1]));
+    Decoded& entry = toUnicode[slot];
+    if (!entry.known) {
+      const std::u16string units = converter.ToUnicode(bytes);
+      entry.size = static_cast<std::uint8_t>(std::min(units.size(), entry.units.size()));
+      std::copy_n(units.begin(), entry.size, entry.units.begin());
+      entry.known = true;
+    }
+    return entry;
+  }
+
+  RawAnsiConverter converter;
+  std::vector<Remembered> fromUnicode;
+  std::vector<Decoded> toUnicode = std::vector<Decoded>(256 + 0x10000);
+};
+
+AnsiCodec::AnsiCodec(int codePage) : codePage_(codePage), impl_(std::make_unique<Impl>(codePage)) {}
+AnsiCodec::~AnsiCodec() = default;
+AnsiCodec::AnsiCodec(AnsiCodec&&) noexcept = default;
+AnsiCodec& AnsiCodec::operator=(AnsiCodec&&) noexcept = default;
+
+std::optional<AnsiCodec> OpenSystemAnsiCodec() {
+  try {
+    return AnsiCodec(SystemAnsiCodePage());
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+}
+
+std::string AnsiCodec::FromUnicode(char16_t unit) {
+  const Remembered& entry = impl_->Lookup(unit);
+  return std::string(entry.bytes.data(), entry.size);
+}
+
+std::u16string AnsiCodec::ToUnicode(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > 2) {
+    return impl_->converter.ToUnicode(bytes);
+  }
+  const Decoded& entry = impl_->Decode(bytes);
+  return std::u16string(entry.units.data(), entry.size);
+}
+
+bool AnsiCodec::CarriesUnchanged(char16_t unit) { return impl_->Lookup(unit).carriesUnchanged; }
+
+}  // namespace yanzhou::platform

@@ -1,0 +1,168 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/folders.h"
+#include "platform/io_error.h"
+#include "platform/paths.h"
+#include "platform/record_file.h"
+
+namespace yanzhou::platform {
+namespace {
+
+constexpr std::size_t kReadBufferSize = 64 * 1024;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int Get() const { return fd_; }
+  // Closes now and says whether the system took it; the descriptor is gone either way.
+  int Release() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string SystemErrorText(int errorNumber) { return std::strerror(errorNumber); }
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) throw IoError("cannot read the current directory", "", SystemErrorText(errno));
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+FolderCreation CreateFolder(const std::string& path, std::error_code& error) {
+  error.clear();
+  if (::mkdir(path.c_str(), 0777) == 0) return FolderCreation::Created;
+  error = std::error_code(errno, std::generic_category());
+  return errno == EEXIST ? FolderCreation::AlreadyThere : FolderCreation::Failed;
+}
+
+bool EnsureFolder(const std::string& path, std::error_code& error) {
+  error.clear();
+  if (FolderExists(path)) return true;
+  switch (CreateFolder(path, error)) {
+    case FolderCreation::Created:
+      return true;
+    case FolderCreation::AlreadyThere:
+      return FolderExists(path);
+    case FolderCreation::Failed:
+      return false;
+  }
+  return false;
+}
+
+int CountSubfolders(const std::string& path) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+  if (!folder) throw IoError("cannot list", path, SystemErrorText(errno));
+  int count = 0;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      isFolder = FolderExists(JoinPath(path, name));
+    }
+    if (isFolder) ++count;
+  }
+  if (errno != 0) throw IoError("cannot list", path, SystemErrorText(errno));
+  return count;
+}
+
+struct RecordFileWriter::Handle {
+  explicit Handle(int descriptor) : fd(descriptor) {}
+  FileDescriptor fd;
+};
+
+RecordFileWriter::RecordFileWriter(const std::string& path) : path_(path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw IoError("cannot create", path, SystemErrorText(errno));
+  handle_ = std::make_unique<Handle>(fd);
+}
+
+RecordFileWriter::~RecordFileWriter() = default;
+
+void RecordFileWriter::Write(std::span<const std::uint8_t> bytes) {
+  if (!handle_) throw IoError("cannot write to", path_, "the file is closed");
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(handle_->fd.Get(), bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("cannot write to", path_, SystemErrorText(errno));
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+}
+
+void RecordFileWriter::Close() {
+  if (!handle_) return;
+  const std::unique_ptr<Handle> handle = std::move(handle_);
+  if (handle->fd.Release() != 0) throw IoError("cannot close", path_, SystemErrorText(errno));
+}
+
+struct RecordFileReader::Handle {
+  explicit Handle(int descriptor) : fd(descriptor) {}
+  FileDescriptor fd;
+};
+
+RecordFileReader::RecordFileReader(const std::string& path)
+    : path_(path), buffer_(std::make_unique<std::uint8_t[]>(kReadBufferSize)) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw IoError("cannot open", path, SystemErrorText(errno));
+  handle_ = std::make_unique<Handle>(fd);
+}
+
+RecordFileReader::~RecordFileReader() = default;
+
+bool RecordFileReader::ReadRecord(std::span<std::uint8_t> record) {
+  if (end_ - begin_ < record.size() && !Refill(record.size())) return false;
+  std::memcpy(record.data(), buffer_.get() + begin_, record.size());
+  begin_ += record.size();
+  return true;
+}
+
+// Reads on until `wanted` bytes are buffered or the file has ended.
+bool RecordFileReader::Refill(std::size_t wanted) {
+  std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+  end_ -= begin_;
+  begin_ = 0;
+  while (end_ < wanted && !atEnd_) {
+    const ssize_t got = ::read(handle_->fd.Get(), buffer_.get() + end_, kReadBufferSize - end_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("cannot read", path_, SystemErrorText(errno));
+    }
+    if (got == 0) atEnd_ = true;
+    end_ += static_cast<std::size_t>(got);
+  }
+  return end_ >= wanted;
+}
+
+}  // namespace yanzhou::platform

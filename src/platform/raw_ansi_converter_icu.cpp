@@ -1,0 +1,65 @@
+#include <unicode/ucnv.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/code_page.h"
+#include "platform/raw_ansi_converter.h"
+
+namespace yanzhou::platform {
+
+struct RawAnsiConverter::State {
+  UConverter* converter = nullptr;
+  ~State() {
+    if (converter != nullptr) ucnv_close(converter);
+  }
+};
+
+RawAnsiConverter::RawAnsiConverter(int codePage) : state_(std::make_unique<State>()) {
+  const std::string name = "windows-" + std::to_string(codePage);
+  UErrorCode status = U_ZERO_ERROR;
+  if (codePage > 0) state_->converter = ucnv_open(name.c_str(), &status);
+  if (U_FAILURE(status) || state_->converter == nullptr) {
+    throw std::invalid_argument("code page " + std::to_string(codePage) + " is not supported");
+  }
+  // Windows writes "?" for a character that its code page lacks.
+  status = U_ZERO_ERROR;
+  ucnv_setSubstChars(state_->converter, "?", 1, &status);
+  ucnv_setFallback(state_->converter, false);
+}
+
+RawAnsiConverter::~RawAnsiConverter() = default;
+
+std::string RawAnsiConverter::FromUnicode(char16_t unit) {
+  const UChar source[1] = {static_cast<UChar>(unit)};
+  char target[8];
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_resetFromUnicode(state_->converter);
+  const int32_t size = ucnv_fromUChars(state_->converter, target, sizeof target, source, 1, &status);
+  if (U_FAILURE(status) || size <= 0) return "?";
+  return std::string(target, static_cast<std::size_t>(size));
+}
+
+std::u16string RawAnsiConverter::ToUnicode(std::string_view bytes) {
+  std::u16string result(bytes.size() + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_resetToUnicode(state_->converter);
+  const int32_t size =
+      ucnv_toUChars(state_->converter, reinterpret_cast<UChar*>(result.data()),
+                    static_cast<int32_t>(result.size()), bytes.data(),
+                    static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status) || size < 0) return u"?";
+  result.resize(static_cast<std::size_t>(size));
+  return result;
+}
+
+int PlatformAnsiCodePage() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return AnsiCodePageForLocale(value);
+  }
+  return AnsiCodePageForLocale("");
+}
+
+}  // namespace yanzhou::platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace yanzhou::platform {
+
+// A file of fixed-size records, created anew (or emptied) for writing. Every failure,
+// including one at closing, is thrown as IoError; the file never ends short in silence.
+class RecordFileWriter {
+ public:
+  explicit RecordFileWriter(const std::string& path);
+  ~RecordFileWriter();
+  RecordFileWriter(const RecordFileWriter&) = delete;
+  RecordFileWriter& operator=(const RecordFileWriter&) = delete;
+
+  void Write(std::span<const std::uint8_t> bytes);
+  void Close();
+
+ private:
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+  std::string path_;
+};
+
+// An existing file of fixed-size records, opened with read and write access and shared
+// with other readers and writers; it is only read. Records come one at a time from the
+// start until less than one whole record remains.
+class RecordFileReader {
+ public:
+  explicit RecordFileReader(const std::string& path);
+  ~RecordFileReader();
+  RecordFileReader(const RecordFileReader&) = delete;
+  RecordFileReader& operator=(const RecordFileReader&) = delete;
+
+  // Fills `record` with the next whole record; false when less than one remains.
+  bool ReadRecord(std::span<std::uint8_t> record);
+
+ private:
+  bool Refill(std::size_t wanted);
+
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+  std::string path_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+};
+
+}  // namespace yanzhou::platform

@@ -1,0 +1,82 @@
+#include "resultfolder/result_folder.h"
+
+#include "platform/folders.h"
+#include "platform/io_error.h"
+#include "platform/little_endian.h"
+#include "platform/paths.h"
+#include "platform/record_file.h"
+
+namespace yanzhou {
+
+ResultFilePaths FilePathsOf(const std::string& folder) {
+  return {platform::JoinPath(folder, kDataFileName), platform::JoinPath(folder, kEncodeFileName),
+          platform::JoinPath(folder, kSelectFileName)};
+}
+
+int GetDirectoryCount(const std::string& DirectoryName) {
+  return platform::CountSubfolders(DirectoryName);
+}
+
+std::string ClaimResultFolder(const std::string& strCrypteDir) {
+  for (long long n = GetDirectoryCount(strCrypteDir) + 1;; ++n) {
+    const std::string folder =
+        platform::JoinPath(strCrypteDir, std::string(kResultFolderPrefix) + std::to_string(n));
+    std::error_code error;
+    switch (platform::CreateFolder(folder, error)) {
+      case platform::FolderCreation::Created:
+        return folder;
+      case platform::FolderCreation::AlreadyThere:
+        continue;
+      case platform::FolderCreation::Failed:
+        throw platform::IoError("cannot create the folder", folder, error.message());
+    }
+  }
+}
+
+std::vector<std::uint8_t> DataFileBytes(std::span<const TDataRecord> records) {
+  std::vector<std::uint8_t> bytes(records.size() * TDataRecord::kSize);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].WriteTo(bytes.data() + i * TDataRecord::kSize);
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeFileBytes(const ArrInteger& codeNumbers) {
+  std::vector<std::uint8_t> bytes(codeNumbers.size() * kCodeNumberRecordSize);
+  for (std::size_t i = 0; i < codeNumbers.size(); ++i) {
+    platform::PutInt32(bytes.data() + i * kCodeNumberRecordSize, codeNumbers[i]);
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> SelectFileBytes(const TSelectRecord& record) {
+  std::vector<std::uint8_t> bytes(TSelectRecord::kSize);
+  record.WriteTo(bytes.data());
+  return bytes;
+}
+
+void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  platform::RecordFileWriter file(path);
+  file.Write(bytes);
+  file.Close();
+}
+
+std::optional<TSelectRecord> ReadSelectFile(const std::string& path) {
+  platform::RecordFileReader file(path);
+  std::array<std::uint8_t, TSelectRecord::kSize> record{};
+  std::optional<TSelectRecord> last;
+  while (file.ReadRecord(record)) last = TSelectRecord::ReadFrom(record.data());
+  return last;
+}
+
+ArrInteger ReadEncodeFile(const std::string& path) {
+  platform::RecordFileReader file(path);
+  ArrInteger slots(kCodeTableSize, 0);
+  std::array<std::uint8_t, kCodeNumberRecordSize> record{};
+  for (std::size_t slot = 0; slot < slots.size() && file.ReadRecord(record); ++slot) {
+    slots[slot] = platform::GetInt32(record.data());
+  }
+  return slots;
+}
+
+}  // namespace yanzhou

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cipher/my_secret.h"
+#include "resultfolder/records.h"
+
+namespace yanzhou {
+
+inline constexpr std::string_view kStrCrypteName = "StrCrypte";
+inline constexpr std::string_view kResultFolderPrefix = "Result_";
+inline constexpr std::string_view kDataFileName = "Data.dat";
+inline constexpr std::string_view kEncodeFileName = "Encode.dat";
+inline constexpr std::string_view kSelectFileName = "Select.dat";
+
+struct ResultFilePaths {
+  std::string data;
+  std::string encode;
+  std::string select;
+};
+
+// The three file paths of a folder, built the same way whether or not it holds them.
+ResultFilePaths FilePathsOf(const std::string& folder);
+
+// The number of folders directly inside `DirectoryName`, hidden ones included; files and
+// folders further down do not count. Throws IoError.
+int GetDirectoryCount(const std::string& DirectoryName);
+
+// Creates the next result folder inside `strCrypteDir` and returns its path: Result_n with
+// n the number of folders there plus one, or the first number after it whose name is free.
+// Creating the folder claims the name, so no result is ever written into an existing one.
+// Throws IoError.
+std::string ClaimResultFolder(const std::string& strCrypteDir);
+
+// The bytes of the three files.
+std::vector<std::uint8_t> DataFileBytes(std::span<const TDataRecord> records);
+std::vector<std::uint8_t> EncodeFileBytes(const ArrInteger& codeNumbers);
+std::vector<std::uint8_t> SelectFileBytes(const TSelectRecord& record);
+
+// Writes a file anew with the given bytes. Throws IoError.
+void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Select.dat: every whole record is read and the last one counts; nothing when the file
+// holds no whole record. Throws IoError when the file cannot be opened or read.
+std::optional<TSelectRecord> ReadSelectFile(const std::string& path);
+
+// Encode.dat into 20983 slots, the first record into slot 0. Slots without a record hold 0;
+// records past the last slot are not read. Throws IoError.
+ArrInteger ReadEncodeFile(const std::string& path);
+
+}  // namespace yanzhou
