@@ -1,0 +1,82 @@
+#include "cli/arguments.h"
+
+#include <charconv>
+
+namespace yanzhou::cli {
+
+const char* const kUsage =
+    "砚舟加解密工具 yanzhou-cli\n"
+    "\n"
+    "usage:\n"
+    "  yanzhou-cli encrypt [--quiet] [--code-page N] [FILE]\n"
+    "  yanzhou-cli decrypt [--quiet] [--code-page N] FOLDER\n"
+    "\n"
+    "encrypt  encrypts the UTF-8 text of FILE (standard input without it) into a new result\n"
+    "         folder below ./CrypteResult/StrCrypte and prints that folder's path\n"
+    "decrypt  prints the text of a result folder as UTF-8\n"
+    "\n"
+    "  --quiet        only errors on standard error\n"
+    "  --code-page N  the Windows ANSI code page for raw characters (default: from the locale)\n"
+    "\n"
+    "exit status: 0 done, 1 refused or failed, 2 usage error\n";
+
+namespace {
+
+std::optional<int> ParseCodePage(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& words, std::string& error) {
+  Arguments arguments;
+  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    return arguments;
+  }
+  if (words[0] == "encrypt") {
+    arguments.command = Arguments::Command::Encrypt;
+  } else if (words[0] == "decrypt") {
+    arguments.command = Arguments::Command::Decrypt;
+  } else {
+    error = "unknown command '" + words[0] + "'";
+    return std::nullopt;
+  }
+
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && word == "--quiet") {
+      arguments.quiet = true;
+    } else if (!optionsEnded && word == "--code-page") {
+      if (i + 1 == words.size()) {
+        error = "--code-page needs a number";
+        return std::nullopt;
+      }
+      arguments.codePage = ParseCodePage(words[++i]);
+      if (!arguments.codePage) {
+        error = "'" + words[i] + "' is not a code page number";
+        return std::nullopt;
+      }
+    } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+      error = "unknown option '" + word + "'";
+      return std::nullopt;
+    } else if (arguments.path) {
+      error = "too many arguments";
+      return std::nullopt;
+    } else {
+      arguments.path = word;
+    }
+  }
+  if (arguments.command == Arguments::Command::Decrypt && !arguments.path) {
+    error = "decrypt needs a FOLDER";
+    return std::nullopt;
+  }
+  return arguments;
+}
+
+}  // namespace yanzhou::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yanzhou::cli {
+
+// Standard output and standard error take UTF-8 text; on a console the platform shows it
+// as Unicode.
+void WriteOut(std::string_view utf8);
+void WriteError(std::string_view utf8);
+bool ErrorIsTerminal();
+
+// Standard input as bytes.
+bool ReadAllInput(std::string& bytes);
+
+}  // namespace yanzhou::cli

@@ -1,0 +1,36 @@
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/console_output.h"
+#include "platform/code_page.h"
+
+int main(int argc, char** argv) {
+  using namespace yanzhou::cli;
+  std::string error;
+  const std::optional<Arguments> arguments =
+      ParseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!arguments) {
+    WriteError("yanzhou-cli: " + error + "\n\n" + kUsage);
+    return kExitUsage;
+  }
+  if (arguments->codePage) {
+    if (!yanzhou::platform::IsSupportedCodePage(*arguments->codePage)) {
+      WriteError("yanzhou-cli: code page " + std::to_string(*arguments->codePage) +
+                 " is not supported\n");
+      return kExitUsage;
+    }
+    yanzhou::platform::SetSystemAnsiCodePage(*arguments->codePage);
+  }
+  switch (arguments->command) {
+    case Arguments::Command::Help:
+      WriteOut(kUsage);
+      return kExitDone;
+    case Arguments::Command::Encrypt:
+      return RunEncrypt(*arguments);
+    case Arguments::Command::Decrypt:
+      return RunDecrypt(*arguments);
+  }
+  return kExitUsage;
+}
