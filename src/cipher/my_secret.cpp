@@ -1,7 +1,6 @@
 #include "cipher/my_secret.h"
 
-#include <unordered_map>
-
+#include "cipher/distinct_numbers.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "workeroperations/worker_operations.h"
@@ -42,31 +41,12 @@ std::int32_t TMySecret::GeneratorNumber() {
 }
 
 ArrInteger TMySecret::DynamicCode(WorkerOperations& operations) const {
-  const int n = Sn;
-  ArrInteger numbers(static_cast<std::size_t>(n), 0);
-  operations.SetProgressMaximum(n);
+  operations.SetProgressMaximum(Sn);
   operations.SetProgressPosition(0);
-
-  // Which settled element holds which number. An element whose number is not in the map is
-  // the one just given a number; a clash hands a fresh number to the earlier holder, and
-  // the element just filled keeps the number it drew.
-  std::unordered_map<std::int32_t, std::size_t> holder;
-  holder.reserve(static_cast<std::size_t>(n) * 2);
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    numbers[i] = GeneratorNumber();
-    std::size_t pending = i;
-    while (true) {
-      const auto [clash, settled] = holder.try_emplace(numbers[pending], pending);
-      if (settled) break;
-      const std::size_t earlier = clash->second;
-      clash->second = pending;
-      numbers[earlier] = GeneratorNumber();
-      pending = earlier;
-    }
-    operations.AdvanceProgress();
-  }
-
-  operations.Message(u"随机码表生成了：" + platform::DecimalText(n) +
+  ArrInteger numbers = DrawDistinctNumbers(
+      static_cast<std::size_t>(Sn), [] { return GeneratorNumber(); },
+      [&operations] { operations.AdvanceProgress(); });
+  operations.Message(u"随机码表生成了：" + platform::DecimalText(Sn) +
                      u"个随机值，请等待加密完成");
   return numbers;
 }

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -32,7 +33,9 @@ std::optional<std::string> ReadInput(const Arguments& arguments, std::string& er
     if (!ReadAllInput(bytes)) error = "cannot read standard input";
     return error.empty() ? std::optional(bytes) : std::nullopt;
   }
-  std::ifstream file(*arguments.path, std::ios::binary);
+  // The path is UTF-8 on every platform; as char8_t text std::filesystem takes it so.
+  const std::u8string path(arguments.path->begin(), arguments.path->end());
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
   if (file) bytes.assign(std::istreambuf_iterator<char>(file), {});
   if (!file && !file.eof()) {
     error = "cannot read " + *arguments.path;

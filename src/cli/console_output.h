@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yanzhou::cli {
 
@@ -13,5 +14,8 @@ bool ErrorIsTerminal();
 
 // Standard input as bytes.
 bool ReadAllInput(std::string& bytes);
+
+// The words after the program's name, in UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 }  // namespace yanzhou::cli

@@ -37,4 +37,8 @@ bool ReadAllInput(std::string& bytes) {
   }
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace yanzhou::cli

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   using namespace yanzhou::cli;
   std::string error;
   const std::optional<Arguments> arguments =
-      ParseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+      ParseArguments(ProgramArguments(argc, argv), error);
   if (!arguments) {
     WriteError("yanzhou-cli: " + error + "\n\n" + kUsage);
     return kExitUsage;

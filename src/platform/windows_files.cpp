@@ -1,0 +1,231 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "platform/folders.h"
+#include "platform/io_error.h"
+#include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/wide_text_windows.h"
+
+namespace yanzhou::platform {
+namespace {
+
+constexpr std::size_t kReadBufferSize = 64 * 1024;
+
+// Owns a file handle from CreateFileW.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  HANDLE Get() const { return handle_; }
+  // Closes now and says whether the system took it; the handle is gone either way.
+  bool Release() { return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Owns a search handle from FindFirstFileW, which FindClose ends, not CloseHandle.
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE handle) : handle_(handle) {}
+  ~FindHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::FindClose(handle_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Error codes from GetLastError, worded by the system.
+class WindowsErrorCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "windows"; }
+  std::string message(int code) const override { return SystemErrorText(code); }
+};
+
+std::error_code LastError() {
+  static const WindowsErrorCategory category;
+  return std::error_code(static_cast<int>(::GetLastError()), category);
+}
+
+std::string LastErrorText() { return SystemErrorText(static_cast<int>(::GetLastError())); }
+
+// Owns a buffer that FormatMessageW allocated.
+struct LocalMemoryFree {
+  void operator()(wchar_t* memory) const { ::LocalFree(memory); }
+};
+
+}  // namespace
+
+// Here the number is a Windows error code, as GetLastError gives it.
+std::string SystemErrorText(int errorNumber) {
+  wchar_t* text = nullptr;
+  const DWORD size = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(errorNumber), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const std::unique_ptr<wchar_t, LocalMemoryFree> owned(text);
+  if (size == 0) return "Windows error " + std::to_string(errorNumber);
+  std::wstring_view message(text, size);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L' ' || message.back() == L'.')) {
+    message.remove_suffix(1);
+  }
+  return Utf8FromWide(message);
+}
+
+std::string CurrentDirectory() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD size = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (size == 0) throw IoError("cannot read the current directory", "", LastErrorText());
+    // A size beyond the buffer is the one needed, with room for the terminating NUL.
+    if (size < buffer.size()) return Utf8FromWide(std::wstring_view(buffer.data(), size));
+    buffer.resize(size);
+  }
+}
+
+bool FolderExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FolderCreation CreateFolder(const std::string& path, std::error_code& error) {
+  error.clear();
+  if (::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0) return FolderCreation::Created;
+  error = LastError();
+  // A file of that name gives ERROR_ALREADY_EXISTS too: the name is taken either way.
+  return error.value() == ERROR_ALREADY_EXISTS ? FolderCreation::AlreadyThere
+                                               : FolderCreation::Failed;
+}
+
+bool EnsureFolder(const std::string& path, std::error_code& error) {
+  error.clear();
+  if (FolderExists(path)) return true;
+  switch (CreateFolder(path, error)) {
+    case FolderCreation::Created:
+      return true;
+    case FolderCreation::AlreadyThere:
+      return FolderExists(path);
+    case FolderCreation::Failed:
+      return false;
+  }
+  return false;
+}
+
+int CountSubfolders(const std::string& path) {
+  // The pattern is the folder, a separator and "*"; a folder that ends in a separator
+  // already (a drive's root) needs no second one here.
+  std::wstring pattern = WideFromUtf8(path);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  // FindFirstFileW lists hidden and system entries as well; nothing is filtered out here.
+  WIN32_FIND_DATAW entry{};
+  const FindHandle search(::FindFirstFileW(pattern.c_str(), &entry));
+  if (search.Get() == INVALID_HANDLE_VALUE) {
+    // An empty drive's root has not even "." to list.
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND && FolderExists(path)) return 0;
+    throw IoError("cannot list", path, LastErrorText());
+  }
+  int count = 0;
+  do {
+    const std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ++count;
+  } while (::FindNextFileW(search.Get(), &entry) != 0);
+  if (::GetLastError() != ERROR_NO_MORE_FILES) throw IoError("cannot list", path, LastErrorText());
+  return count;
+}
+
+struct RecordFileWriter::Handle {
+  explicit Handle(HANDLE handle) : file(handle) {}
+  FileHandle file;
+};
+
+RecordFileWriter::RecordFileWriter(const std::string& path) : path_(path) {
+  // Created anew or emptied. Readers and writers elsewhere may open it meanwhile: a
+  // decryption may read a folder while an encryption is still writing into it.
+  const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw IoError("cannot create", path, LastErrorText());
+  handle_ = std::make_unique<Handle>(file);
+}
+
+RecordFileWriter::~RecordFileWriter() = default;
+
+void RecordFileWriter::Write(std::span<const std::uint8_t> bytes) {
+  if (!handle_) throw IoError("cannot write to", path_, "the file is closed");
+  while (!bytes.empty()) {
+    // WriteFile takes a 32-bit count; a larger span goes in pieces.
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    DWORD written = 0;
+    if (::WriteFile(handle_->file.Get(), bytes.data(), wanted, &written, nullptr) == 0) {
+      throw IoError("cannot write to", path_, LastErrorText());
+    }
+    bytes = bytes.subspan(written);
+  }
+}
+
+void RecordFileWriter::Close() {
+  if (!handle_) return;
+  const std::unique_ptr<Handle> handle = std::move(handle_);
+  if (!handle->file.Release()) throw IoError("cannot close", path_, LastErrorText());
+}
+
+struct RecordFileReader::Handle {
+  explicit Handle(HANDLE handle) : file(handle) {}
+  FileHandle file;
+};
+
+RecordFileReader::RecordFileReader(const std::string& path)
+    : path_(path), buffer_(std::make_unique<std::uint8_t[]>(kReadBufferSize)) {
+  // Read and write access, sharing both, as a result file has always been opened for
+  // reading: a read-only or locked file is therefore unreadable. Nothing is ever written.
+  const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw IoError("cannot open", path, LastErrorText());
+  handle_ = std::make_unique<Handle>(file);
+}
+
+RecordFileReader::~RecordFileReader() = default;
+
+bool RecordFileReader::ReadRecord(std::span<std::uint8_t> record) {
+  if (end_ - begin_ < record.size() && !Refill(record.size())) return false;
+  std::memcpy(record.data(), buffer_.get() + begin_, record.size());
+  begin_ += record.size();
+  return true;
+}
+
+// Reads on until `wanted` bytes are buffered or the file has ended.
+bool RecordFileReader::Refill(std::size_t wanted) {
+  std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+  end_ -= begin_;
+  begin_ = 0;
+  while (end_ < wanted && !atEnd_) {
+    DWORD got = 0;
+    if (::ReadFile(handle_->file.Get(), buffer_.get() + end_,
+                   static_cast<DWORD>(kReadBufferSize - end_), &got, nullptr) == 0) {
+      throw IoError("cannot read", path_, LastErrorText());
+    }
+    if (got == 0) atEnd_ = true;
+    end_ += got;
+  }
+  return end_ >= wanted;
+}
+
+}  // namespace yanzhou::platform

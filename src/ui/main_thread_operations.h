@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "ui/progress_bar.h"
+#include "workeroperations/worker_operations.h"
+
+namespace yanzhou::ui {
+
+// The controls of the main window that workers report on.
+struct WorkerControls {
+  QPointer<QPlainTextEdit> Memo1;
+  QPointer<QPlainTextEdit> Memo2;
+  QPointer<ProgressBar> ProgressBar1;
+  QPointer<QLabel> Label1;
+};
+
+// Carries out workers' requests on the main thread, in the order in which they arrive. A
+// worker waits for each request except AdvanceProgress; runs of advances are queued and
+// applied in one step, always before whatever the worker asks next. Workers hold this object,
+// so it outlives the window: once the window has let go of it (Release), requests are
+// answered without touching any widget, and no worker is left waiting.
+class MainThreadOperations final : public WorkerOperations,
+                                   public std::enable_shared_from_this<MainThreadOperations> {
+ public:
+  static std::shared_ptr<MainThreadOperations> Create(WorkerControls controls);
+  explicit MainThreadOperations(WorkerControls controls);
+
+  // Main thread: the window goes. Closes the boxes of waiting workers and lets them go on.
+  void Release();
+
+  std::u16string ReadSourceText() override;
+  std::vector<std::u16string> ReadSourceLines() override;
+  void SetSourceReadOnly(bool readOnly) override;
+  void ShowDecryptedText(const std::u16string& text) override;
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void AdvanceProgress() override;
+  void SetStatus(const std::u16string& text) override;
+  void Message(const std::u16string& text) override;
+  void MessageWithNumber(const std::u16string& pattern, int number) override;
+
+ private:
+  using Done = std::function<void()>;
+  // Runs on the main thread with the window's controls (none once released), and calls
+  // `done` when the request has been carried out.
+  using Request = std::function<void(const WorkerControls&, const Done& done)>;
+
+  // One entry of the queue: a request, or a run of advances.
+  struct Pending {
+    std::function<void(const WorkerControls&)> run;
+    int advances = 0;
+  };
+
+  // Carries out a request that needs no more than the controls, and waits for it.
+  void Do(std::function<void(const WorkerControls&)> action);
+  void Ask(Request request);
+  void Enqueue(Pending pending);
+  void Drain();
+  void Apply(const Pending& pending);
+
+  WorkerControls controls_;                          // main thread only
+  std::vector<QPointer<QMessageBox>> workerBoxes_;   // main thread only
+  std::mutex queueLock_;
+  std::deque<Pending> queue_;
+  bool drainPosted_ = false;
+};
+
+}  // namespace yanzhou::ui

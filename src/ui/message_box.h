@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QMessageBox;
+
+namespace yanzhou::ui {
+
+// The caption of the program's boxes: the program file's name up to its first dot.
+QString ApplicationTitle();
+QString TitleOfProgramFile(const QString& programFilePath);
+
+enum class BoxKind {
+  Command,  // a command's own message: modal for the program's windows
+  Worker,   // a worker's message: holds up only that worker
+  About,    // the About box: no owner, blocks nothing
+  Error,    // the platform's error box
+};
+
+// Every message box of the program opens here, so that tests can see and answer them. Each
+// box has the given text and one OK button; it belongs to no window and opens centred on the
+// screen.
+class MessageBox {
+ public:
+  // Returns when the box has been closed; meanwhile no window of the program takes input.
+  static void Command(const QString& text);
+  // Returns at once; `closed` runs on the main thread when the box has been closed.
+  static QMessageBox* Worker(const QString& text, std::function<void()> closed);
+  static void About(const QString& caption, const QString& text);
+  // Returns when the box has been closed.
+  static void Error(const QString& text);
+};
+
+// While one exists, every box is recorded as it opens and answered at once, unless the test
+// holds boxes of some kinds open to answer them itself. Main thread only. On destruction it
+// closes every box still open.
+class MessageBoxTestHook {
+ public:
+  struct Box {
+    BoxKind kind;
+    QString caption;
+    QString text;
+    QPointer<QMessageBox> widget;
+  };
+
+  MessageBoxTestHook();
+  ~MessageBoxTestHook();
+  MessageBoxTestHook(const MessageBoxTestHook&) = delete;
+  MessageBoxTestHook& operator=(const MessageBoxTestHook&) = delete;
+
+  // Worker and About boxes stay open until answered. Modal boxes are always answered, since
+  // the code that opened them waits for them.
+  void HoldModelessBoxes(bool hold) { holdModeless_ = hold; }
+  // Runs when a box has appeared, before it is answered.
+  void WhenOpened(std::function<void(const Box&)> look) { whenOpened_ = std::move(look); }
+
+  const std::vector<Box>& Boxes() const { return boxes_; }
+  QStringList Texts() const;
+  QStringList OpenTexts() const;
+  // Closes the box that is open with this text, as its OK button does. False if there is none.
+  bool Answer(const QString& text);
+  void AnswerAll();
+
+  // Used by MessageBox.
+  static void Opened(QMessageBox& box, BoxKind kind);
+
+ private:
+  bool holdModeless_ = false;
+  std::function<void(const Box&)> whenOpened_;
+  std::vector<Box> boxes_;
+};
+
+}  // namespace yanzhou::ui

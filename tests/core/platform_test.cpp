@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/code_page.h"
+#include "platform/folders.h"
+#include "platform/io_error.h"
+#include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/text.h"
+#include "support/recording_operations.h"
+#include "support/temp_folder.h"
+
+namespace yanzhou::platform {
+namespace {
+
+using yanzhou::testing::TempFolder;
+
+TEST(AnsiCodePageForLocale, MapsLocalesAsWindowsDoes) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"zh_CN.UTF-8", 936}, {"zh_SG", 936},        {"zh_TW.UTF-8", 950}, {"zh_HK", 950},
+      {"zh_MO", 950},       {"ja_JP.UTF-8", 932},  {"ko_KR", 949},       {"th_TH", 874},
+      {"vi_VN", 1258},      {"pl_PL", 1250},       {"cs_CZ", 1250},      {"ru_RU.KOI8-R", 1251},
+      {"uk_UA", 1251},      {"en_US.UTF-8", 1252}, {"de_DE@euro", 1252}, {"fr_FR", 1252},
+      {"el_GR", 1253},      {"tr_TR", 1254},       {"az_AZ", 1254},      {"he_IL", 1255},
+      {"ar_EG", 1256},      {"fa_IR", 1256},       {"ur_PK", 1256},      {"lt_LT", 1257},
+      {"lv_LV", 1257},      {"et_EE", 1257},       {"C", 936},           {"POSIX", 936},
+      {"", 936},            {"C.UTF-8", 936},      {"xx_YY", 936},       {"zh", 936},
+  };
+  for (const auto& [locale, codePage] : cases) EXPECT_EQ(AnsiCodePageForLocale(locale), codePage) << locale;
+}
+
+TEST(SystemAnsiCodePage, CanBePinnedAndReleased) {
+  SetSystemAnsiCodePage(1252);
+  EXPECT_EQ(SystemAnsiCodePage(), 1252);
+  SetSystemAnsiCodePage(0);
+  EXPECT_EQ(SystemAnsiCodePage(), 936);  // the tests' pinned locale is C.UTF-8
+}
+
+TEST(AnsiCodec, SupportsTheWindowsCodePagesOnly) {
+  for (const int codePage : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+    EXPECT_TRUE(IsSupportedCodePage(codePage)) << codePage;
+  }
+  for (const int codePage : {0, -1, 12345, 65001 + 100000}) EXPECT_FALSE(IsSupportedCodePage(codePage));
+  EXPECT_THROW(AnsiCodec(4242), std::invalid_argument);
+}
+
+struct Conversion {
+  int codePage;
+  char16_t unit;
+  std::string bytes;
+  bool carriesUnchanged;
+};
+
+TEST(AnsiCodec, ConvertsAsTheSystemDoes) {
+  const std::vector<Conversion> cases = {
+      {936, u'1', "1", true},
+      {936, u'\r', "\r", true},
+      {936, u'\uFF0C', "\xA3\xAC", true},
+      {936, u'\u3000', "\xA1\xA1", true},
+      {936, u'\u4E2D', "\xD6\xD0", true},
+      {936, u'\u20AC', "\x80", true},
+      {936, u'\u0E01', "?", false},  // Thai is not in the Chinese code page
+      {936, u'\xD83D', "?", false},  // a surrogate half
+      {936, u'\0', std::string(1, '\0'), true},
+      {1252, u'\u00E9', "\xE9", true},
+      {1252, u'\u4E2D', "?", false},
+      {1252, u'\u3000', "?", false},
+      {1252, u'\u0100', "?", false},  // no best fit to "A" passes as exact
+      {932, u'\uFF0C', "\x81\x43", true},
+  };
+  for (const Conversion& c : cases) {
+    AnsiCodec codec(c.codePage);
+    EXPECT_EQ(codec.FromUnicode(c.unit), c.bytes) << c.codePage << " " << int{c.unit};
+    EXPECT_EQ(codec.CarriesUnchanged(c.unit), c.carriesUnchanged) << c.codePage << " " << int{c.unit};
+    if (c.carriesUnchanged) {
+      EXPECT_EQ(codec.ToUnicode(c.bytes), std::u16string(1, c.unit));
+    }
+  }
+}
+
+TEST(AnsiCodec, ReadsBackOneOrTwoCharacters) {
+  AnsiCodec codec(936);
+  EXPECT_EQ(codec.ToUnicode("ab"), u"ab");
+  EXPECT_EQ(codec.ToUnicode("\xA3\xAC"), u"\uFF0C");
+  EXPECT_EQ(codec.ToUnicode(""), u"");
+  EXPECT_EQ(codec.ToUnicode("\xD6\xD0\xCE\xC4"), u"\u4E2D\u6587");
+  EXPECT_EQ(codec.ToUnicode("\xA3").size(), 1u);  // half a character still gives something
+}
+
+TEST(Utf8, ConvertsStrictly) {
+  EXPECT_EQ(Utf8ToUtf16("a\xE4\xB8\xAD\xF0\x9F\x98\x80"), std::u16string(u"a\u4E2D\U0001F600"));
+  for (const char* bad : {"\xFF", "\xC0\x80", "\xE4\xB8", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\x80"}) {
+    EXPECT_FALSE(Utf8ToUtf16(bad).has_value()) << bad;
+  }
+  EXPECT_EQ(Utf16ToUtf8(u"\u4E2D\U0001F600"), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+}
+
+TEST(JoinPath, ConcatenatesWithoutNormalising) {
+  EXPECT_EQ(JoinPath("/tmp", "CrypteResult"), "/tmp/CrypteResult");
+  EXPECT_EQ(JoinPath("/", "CrypteResult"), "//CrypteResult");
+  EXPECT_EQ(JoinPath("", "Data.dat"), "/Data.dat");
+}
+
+TEST(Folders, CountsFoldersWithHiddenOnesButNoFiles) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "Result_1");
+  std::filesystem::create_directory(folder / ".hidden");
+  std::filesystem::create_directory(folder / "old");
+  std::filesystem::create_directories(folder / "old/deeper");
+  yanzhou::testing::WriteFileBytes(folder / "file.txt", "x");
+  std::filesystem::create_directory_symlink(folder / "old", folder / "link-to-folder");
+  EXPECT_EQ(CountSubfolders(folder.Path()), 4);
+  EXPECT_THROW(CountSubfolders(folder / "missing"), IoError);
+}
+
+TEST(Folders, CreateOneLevelAndTellWhatIsThere) {
+  TempFolder folder;
+  std::error_code error;
+  EXPECT_EQ(CreateFolder(folder / "a", error), FolderCreation::Created);
+  EXPECT_EQ(CreateFolder(folder / "a", error), FolderCreation::AlreadyThere);
+  yanzhou::testing::WriteFileBytes(folder / "file", "");
+  EXPECT_EQ(CreateFolder(folder / "file", error), FolderCreation::AlreadyThere);
+  EXPECT_EQ(CreateFolder(folder / "x/y", error), FolderCreation::Failed);
+  EXPECT_TRUE(error);
+  EXPECT_TRUE(EnsureFolder(folder / "a", error));
+  EXPECT_TRUE(EnsureFolder(folder / "b", error));
+  EXPECT_FALSE(EnsureFolder(folder / "file", error));
+  EXPECT_TRUE(FolderExists(folder / "b"));
+  EXPECT_FALSE(FolderExists(folder / "file"));
+}
+
+TEST(RecordFile, ReadsWholeRecordsOnly) {
+  TempFolder folder;
+  const std::string path = folder / "records";
+  RecordFileWriter writer(path);
+  const std::vector<std::uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  writer.Write(bytes);
+  writer.Close();
+
+  RecordFileReader reader(path);
+  std::array<std::uint8_t, 4> record{};
+  ASSERT_TRUE(reader.ReadRecord(record));
+  EXPECT_EQ(record, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+  ASSERT_TRUE(reader.ReadRecord(record));
+  EXPECT_EQ(record, (std::array<std::uint8_t, 4>{5, 6, 7, 8}));
+  EXPECT_FALSE(reader.ReadRecord(record));
+  EXPECT_FALSE(reader.ReadRecord(record));
+}
+
+TEST(RecordFile, ReadsRecordsAcrossItsBuffer) {
+  TempFolder folder;
+  const std::string path = folder / "big";
+  std::vector<std::uint8_t> bytes(200003);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+  RecordFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Close();
+  RecordFileReader reader(path);
+  std::array<std::uint8_t, 8> record{};
+  std::size_t at = 0;
+  while (reader.ReadRecord(record)) {
+    ASSERT_TRUE(std::equal(record.begin(), record.end(), bytes.begin() + long(at)));
+    at += 8;
+  }
+  EXPECT_EQ(at, 200000u);
+}
+
+TEST(RecordFile, ReportsWhatCannotBeOpenedOrWritten) {
+  TempFolder folder;
+  EXPECT_THROW(RecordFileReader(folder / "missing"), IoError);
+  EXPECT_THROW(RecordFileReader(folder.Path()), IoError);  // a folder is no record file
+  EXPECT_THROW(RecordFileWriter(folder / "missing/file"), IoError);
+
+  // A write that runs into the file-size limit fails loudly instead of leaving a short file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{100, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  RecordFileWriter writer(folder / "limited");
+  EXPECT_THROW(writer.Write(std::vector<std::uint8_t>(1000)), IoError);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace
+}  // namespace yanzhou::platform

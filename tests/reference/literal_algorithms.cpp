@@ -1,0 +1,130 @@
+#include "reference/literal_algorithms.h"
+
+#include <algorithm>
+
+namespace yanzhou::reference {
+namespace {
+
+std::int32_t Int32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int k = 3; k >= 0; --k) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+void LookupAndRecord(char16_t unit, int& position, const ArrStringCode& Code, int Sn,
+                     TFindResultObj& result, bool& full) {
+  if (position >= static_cast<int>(result.FindArr.size())) {
+    full = true;
+    return;
+  }
+  for (int k = 0; k < Sn; ++k) {
+    if (Code[static_cast<std::size_t>(k)].size() == 1 && Code[static_cast<std::size_t>(k)][0] == unit) {
+      result.FindArr[static_cast<std::size_t>(position++)] = k;
+      return;
+    }
+  }
+  result.NotFindArr[static_cast<std::size_t>(position++)] = std::u16string(1, unit);
+}
+
+}  // namespace
+
+bool LiteralIsHaveChinese(const std::u16string& judgeStr, int& posInt) {
+  int position = 1;
+  for (const char16_t unit : judgeStr) {
+    if (unit == 0) return false;
+    if (unit >= 19968 && unit <= 40869) {
+      posInt = position;
+      return true;
+    }
+    ++position;
+  }
+  return false;
+}
+
+void LiteralScan(const std::vector<std::u16string>& lines, const ArrStringCode& Code, int Sn,
+                 TFindResultObj& result) {
+  int position = 0;
+  bool full = false;
+  for (std::size_t i = 0; i < lines.size() && !full; ++i) {
+    std::u16string rest = lines[i];
+    if (i + 1 < lines.size()) rest += u"\r\n";
+    while (!rest.empty() && !full) {
+      int posInt = 0;
+      std::u16string piece;
+      if (!LiteralIsHaveChinese(rest, posInt) || posInt == 1) {
+        piece = rest.substr(0, 1);
+        LookupAndRecord(piece[0], position, Code, Sn, result, full);
+      } else {
+        piece = rest.substr(0, static_cast<std::size_t>(posInt - 1));
+        if (piece.size() == 1 && (piece[0] < 32 || piece[0] > 126)) {
+          if (position >= static_cast<int>(result.FindArr.size())) {
+            full = true;
+          } else {
+            result.NotFindArr[static_cast<std::size_t>(position++)] = piece;
+          }
+        } else {
+          for (const char16_t unit : piece) LookupAndRecord(unit, position, Code, Sn, result, full);
+        }
+      }
+      const std::size_t at = rest.find(piece);  // replace the first occurrence by nothing
+      rest.erase(at, piece.size());
+    }
+  }
+}
+
+ArrInteger LiteralDynamicCode(int n, const std::function<std::int32_t()>& draw) {
+  ArrInteger numbers(static_cast<std::size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    std::int32_t c = draw();
+    numbers[static_cast<std::size_t>(i)] = c;
+    int skip = i;
+    while (true) {
+      int holder = -1;
+      for (int p = 0; p <= i; ++p) {
+        if (p != skip && numbers[static_cast<std::size_t>(p)] == c) {
+          holder = p;
+          break;
+        }
+      }
+      if (holder < 0) break;
+      c = draw();
+      numbers[static_cast<std::size_t>(holder)] = c;
+      skip = holder;
+    }
+  }
+  return numbers;
+}
+
+LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::string& encodeBytes,
+                                 const std::string& dataBytes, platform::AnsiCodec& codec) {
+  LiteralDecryption result;
+  for (std::size_t at = 0; at + 8 <= selectBytes.size(); at += 8) {
+    result.selectRecordFound = true;
+    result.EncodeSelect = Int32At(selectBytes, at);
+    result.longValue = Int32At(selectBytes, at + 4);
+  }
+  std::vector<std::int32_t> slots(kCodeTableSize, 0);
+  for (std::size_t slot = 0; slot < slots.size() && (slot + 1) * 4 <= encodeBytes.size(); ++slot) {
+    slots[slot] = Int32At(encodeBytes, slot * 4);
+  }
+  const TMySecret secret = TMySecret::Created(result.EncodeSelect);
+  for (std::size_t at = 0; at + 8 <= dataBytes.size(); at += 8) {
+    const std::int32_t codeNumber = Int32At(dataBytes, at);
+    if (codeNumber == -1) {
+      const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(dataBytes[at + 4]), 2);
+      result.text += codec.ToUnicode(dataBytes.substr(at + 5, length));
+      continue;
+    }
+    for (std::size_t slot = 0; slot < slots.size() && secret.Sn > 0; ++slot) {
+      if (slots[slot] == codeNumber) {
+        result.text += secret.Code[slot];
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace yanzhou::reference

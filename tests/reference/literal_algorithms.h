@@ -1,0 +1,38 @@
+#pragma once
+
+// The program's algorithms written the plain, slow way, step for step: the scan that re-tests
+// and re-copies the rest of the line at every step and searches the whole table for every
+// code unit, the number assignment that rescans all earlier elements, and the decryption that
+// searches every slot for every code number. Tests and benchmarks hold the fast versions to
+// these.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cipher/my_secret.h"
+#include "encryption/find_result.h"
+#include "platform/code_page.h"
+
+namespace yanzhou::reference {
+
+bool LiteralIsHaveChinese(const std::u16string& judgeStr, int& posInt);
+
+// Stops rather than write at or past the result's length.
+void LiteralScan(const std::vector<std::u16string>& lines, const ArrStringCode& Code, int Sn,
+                 TFindResultObj& result);
+
+ArrInteger LiteralDynamicCode(int n, const std::function<std::int32_t()>& draw);
+
+// The text that the three files give, read and decoded record by record.
+struct LiteralDecryption {
+  bool selectRecordFound = false;
+  std::int32_t EncodeSelect = 0;
+  std::int32_t longValue = 0;
+  std::u16string text;
+};
+LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::string& encodeBytes,
+                                 const std::string& dataBytes, platform::AnsiCodec& codec);
+
+}  // namespace yanzhou::reference
