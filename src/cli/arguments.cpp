@@ -33,9 +33,11 @@ std::optional<int> ParseCodePage(const std::string& text) {
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& words, std::string& error) {
   Arguments arguments;
-  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-    return arguments;
+  if (words.empty()) {
+    error = "no command given";
+    return std::nullopt;
   }
+  if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") return arguments;
   if (words[0] == "encrypt") {
     arguments.command = Arguments::Command::Encrypt;
   } else if (words[0] == "decrypt") {
