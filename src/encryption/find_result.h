@@ -12,12 +12,16 @@ class TFindResultObj {
     TFindResultObj result;
     result.longValue = ArrLength;
     result.FindArr.assign(static_cast<std::size_t>(ArrLength), -1);
-    result.NotFindArr.resize(static_cast<std::size_t>(ArrLength));
+    result.NotFindArr.assign(static_cast<std::size_t>(ArrLength), kNoRawUnit);
     return result;
   }
 
-  ArrInteger FindArr;       // table index per position; -1 where none
-  ArrStringCode NotFindArr;  // the raw code unit per position; empty where none
+  // The code unit per position for none: a U+0000 ends the counted text, so it is never
+  // recorded raw.
+  static constexpr char16_t kNoRawUnit = u'\0';
+
+  ArrInteger FindArr;                // table index per position; -1 where none
+  std::vector<char16_t> NotFindArr;  // the raw code unit per position; kNoRawUnit where none
   int EncodeSelect = -1;
   int longValue = 0;
 };

@@ -11,8 +11,8 @@ std::vector<TDataRecord> BuildDataRecords(const TFindResultObj& found,
   for (std::size_t p = 0; p < records.size(); ++p) {
     const std::int32_t index = found.FindArr[p];
     if (index != -1) records[p].CodeNumber = codeNumbers.at(static_cast<std::size_t>(index));
-    const std::u16string& raw = found.NotFindArr[p];
-    if (!raw.empty()) records[p].RawText = ShortAnsiText::From(codec.FromUnicode(raw[0]));
+    const char16_t raw = found.NotFindArr[p];
+    if (raw != TFindResultObj::kNoRawUnit) records[p].RawText = ShortAnsiText::From(codec.FromUnicode(raw));
   }
   return records;
 }

@@ -23,7 +23,7 @@ void ScanText(const std::vector<std::u16string>& lines, const CodeLookup& lookup
     if (index >= 0) {
       result.FindArr[at] = index;
     } else {
-      result.NotFindArr[at].assign(1, piece.unit);
+      result.NotFindArr[at] = piece.unit;
     }
     operations.AdvanceProgress();
     return true;

@@ -37,33 +37,32 @@ struct ScanPiece {
 // Walks the lines as the scan cuts them, in one pass: each line, with CR LF after every line
 // but the last, is cut into single code units, except that a run of non-CJK units before a
 // CJK unit is one piece, which matters only when it is one unit outside 32-126. A U+0000
-// hides every CJK unit after it from the piece that it stands in. `visit` returns false to
-// stop.
+// hides every CJK unit after it from the piece that it stands in. The CR LF after a line can
+// never be part of such a run, since no CJK unit follows it on its line. `visit` returns
+// false to stop.
 template <typename Visit>
 void WalkScanPieces(const std::vector<std::u16string>& lines, Visit&& visit) {
   int position = 0;
   for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
-    std::u16string_view line = lines[lineIndex];
-    const bool withBreak = lineIndex + 1 < lines.size();
-    const std::size_t size = line.size() + (withBreak ? 2 : 0);
-    const auto unitAt = [&](std::size_t i) -> char16_t {
-      return i < line.size() ? line[i] : (i == line.size() ? u'\r' : u'\n');
-    };
+    const std::u16string_view line = lines[lineIndex];
+    const int lineNumber = static_cast<int>(lineIndex);
     // `stop` is the first CJK or NUL unit at or after `i`: where the piece starting at `i` ends.
     std::size_t stop = 0;
-    for (std::size_t i = 0; i < size;) {
+    for (std::size_t i = 0; i < line.size();) {
       if (stop < i) stop = i;
-      while (stop < size && !IsChineseUnit(unitAt(stop)) && unitAt(stop) != u'\0') ++stop;
-      const bool chineseAhead = stop < size && IsChineseUnit(unitAt(stop));
+      while (stop < line.size() && !IsChineseUnit(line[stop]) && line[stop] != u'\0') ++stop;
+      const bool chineseAhead = stop < line.size() && IsChineseUnit(line[stop]);
       const std::size_t pieceEnd = chineseAhead && stop > i ? stop : i + 1;
       const bool alwaysRaw =
-          pieceEnd - i == 1 && chineseAhead && stop > i && (unitAt(i) < 32 || unitAt(i) > 126);
+          pieceEnd - i == 1 && chineseAhead && stop > i && (line[i] < 32 || line[i] > 126);
       for (; i < pieceEnd; ++i, ++position) {
-        const ScanPiece piece{position, static_cast<int>(lineIndex), static_cast<int>(i),
-                              unitAt(i), alwaysRaw};
-        if (!visit(piece)) return;
+        if (!visit(ScanPiece{position, lineNumber, static_cast<int>(i), line[i], alwaysRaw})) return;
       }
     }
+    if (lineIndex + 1 == lines.size()) break;
+    const int column = static_cast<int>(line.size());
+    if (!visit(ScanPiece{position++, lineNumber, column, u'\r', false})) return;
+    if (!visit(ScanPiece{position++, lineNumber, column + 1, u'\n', false})) return;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <atomic>
 #include <stdexcept>
-#include <vector>
+#include <memory>
 
 #include "platform/raw_ansi_converter.h"
 
@@ -29,6 +29,23 @@ struct Decoded {
   std::array<char16_t, 2> units{};
 };
 
+// Remembered conversions in blocks of 256, each made when first needed, so that a codec
+// costs nothing to make and a text pays only for the characters it holds.
+template <typename Entry, std::size_t kSlots>
+class LazyTable {
+ public:
+  Entry& operator[](std::size_t slot) {
+    std::unique_ptr<Block>& block = blocks_[slot / kBlockSize];
+    if (!block) block = std::make_unique<Block>();
+    return (*block)[slot % kBlockSize];
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = 256;
+  using Block = std::array<Entry, kBlockSize>;
+  std::array<std::unique_ptr<Block>, (kSlots + kBlockSize - 1) / kBlockSize> blocks_;
+};
+
 }  // namespace
 
 int SystemAnsiCodePage() {
@@ -48,7 +65,7 @@ bool IsSupportedCodePage(int codePage) {
 }
 
 struct AnsiCodec::Impl {
-  explicit Impl(int codePage) : converter(codePage), fromUnicode(0x10000) {}
+  explicit Impl(int codePage) : converter(codePage) {}
 
   const Remembered& Lookup(char16_t unit) {
     Remembered& entry = fromUnicode[unit];
@@ -79,8 +96,8 @@ struct AnsiCodec::Impl {
   }
 
   RawAnsiConverter converter;
-  std::vector<Remembered> fromUnicode;
-  std::vector<Decoded> toUnicode = std::vector<Decoded>(256 + 0x10000);
+  LazyTable<Remembered, 0x10000> fromUnicode;
+  LazyTable<Decoded, 256 + 0x10000> toUnicode;
 };
 
 AnsiCodec::AnsiCodec(int codePage) : codePage_(codePage), impl_(std::make_unique<Impl>(codePage)) {}

@@ -43,7 +43,8 @@ struct Position {
 std::vector<Position> PositionsOf(const TFindResultObj& found) {
   std::vector<Position> positions;
   for (std::size_t p = 0; p < found.FindArr.size(); ++p) {
-    positions.push_back({found.FindArr[p], found.NotFindArr[p]});
+    const char16_t raw = found.NotFindArr[p];
+    positions.push_back({found.FindArr[p], raw == TFindResultObj::kNoRawUnit ? u"" : std::u16string(1, raw)});
   }
   return positions;
 }

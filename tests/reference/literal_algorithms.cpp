@@ -25,7 +25,7 @@ void LookupAndRecord(char16_t unit, int& position, const ArrStringCode& Code, in
       return;
     }
   }
-  result.NotFindArr[static_cast<std::size_t>(position++)] = std::u16string(1, unit);
+  result.NotFindArr[static_cast<std::size_t>(position++)] = unit;
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void LiteralScan(const std::vector<std::u16string>& lines, const ArrStringCode& 
           if (position >= static_cast<int>(result.FindArr.size())) {
             full = true;
           } else {
-            result.NotFindArr[static_cast<std::size_t>(position++)] = piece;
+            result.NotFindArr[static_cast<std::size_t>(position++)] = piece[0];
           }
         } else {
           for (const char16_t unit : piece) LookupAndRecord(unit, position, Code, Sn, result, full);
