@@ -177,9 +177,12 @@ TEST_F(Decryption, StopsWhereTheFolderCannotBeDecrypted) {
       {"a table number that does not exist", {SelectRecord(3, 1), full, data},
        {u"Select.dat中的码表编号3无效，无法解密该文件夹"}, RunOutcome::End::Refused, false},
   };
+  const std::string good = bench.Encrypt(u"好").outcome.resultFolder;
   for (const StopCase& c : cases) {
     testing::TempFolder root;
     const auto run = bench.Decrypt(MakeFolder(root, "folder", c.files));
+    // Every lock was released on the way out: the next decryption goes through.
+    EXPECT_EQ(bench.Decrypt(good).operations->DecryptedBox(), u"好\r\n") << c.name;
     EXPECT_EQ(run.outcome.end, c.end) << c.name;
     EXPECT_FALSE(run.outcome.reason.empty()) << c.name;
     EXPECT_EQ(run.operations->Messages(), c.messages) << c.name;
