@@ -53,7 +53,8 @@ std::u16string Repeat(std::u16string_view unit) {
 const std::map<int, std::u16string>& Shapes() {
   static const std::map<int, std::u16string> shapes = {
       {0, Repeat(u"The quick brown fox jumps over the lazy dog! ")},
-      {1, [] {
+      {1,
+       [] {
          std::u16string text;
          for (int i = 0; i < kLength; ++i) text.push_back(char16_t(0x4E00 + (i * 7919) % 20902));
          return text;
@@ -65,7 +66,8 @@ const std::map<int, std::u16string>& Shapes() {
 }
 
 const char* ShapeName(int shape) {
-  static const char* const names[] = {"ascii_line", "all_cjk", "all_digits", "cjk_ideographic_space"};
+  static const char* const names[] = {"ascii_line", "all_cjk", "all_digits",
+                                      "cjk_ideographic_space"};
   return names[shape];
 }
 
@@ -107,8 +109,9 @@ void DynamicCode(benchmark::State& state) {
 
 void LiteralDynamicCode(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        reference::LiteralDynamicCode(kCodeTableSize, [] { return TMySecret::GeneratorNumber(); }).data());
+    benchmark::DoNotOptimize(reference::LiteralDynamicCode(kCodeTableSize, [] {
+                               return TMySecret::GeneratorNumber();
+                             }).data());
   }
 }
 
@@ -132,7 +135,9 @@ const std::string& FolderOf(int shape) {
   if (!folders.count(shape)) {
     const auto workspace = CreateTempDir(root.Path()).workspace;
     auto operations = std::make_shared<QuietOperations>(Shapes().at(shape));
-    folders[shape] = TMyThread::Execute({operations, std::make_shared<EncryptionLocks>(), workspace}).resultFolder;
+    folders[shape] =
+        TMyThread::Execute({operations, std::make_shared<EncryptionLocks>(), workspace})
+            .resultFolder;
   }
   return folders[shape];
 }
@@ -142,7 +147,8 @@ void Decrypt(benchmark::State& state) {
   state.SetLabel(ShapeName(int(state.range(0))));
   for (auto _ : state) {
     auto operations = std::make_shared<QuietOperations>();
-    TMyThreadDecode::Execute({operations, std::make_shared<DecryptionLocks>()}, FilePathsOf(folder));
+    TMyThreadDecode::Execute({operations, std::make_shared<DecryptionLocks>()},
+                             FilePathsOf(folder));
     benchmark::DoNotOptimize(operations->shown.data());
   }
 }

@@ -6,7 +6,9 @@ namespace yanzhou {
 
 // A code unit from U+4E00 to U+9FA5. Surrogates, U+3000 and the ideographs outside that
 // range are not.
-constexpr bool IsChineseUnit(char16_t unit) { return unit >= 0x4E00 && unit <= 0x9FA5; }
+constexpr bool IsChineseUnit(char16_t unit) {
+  return unit >= 0x4E00 && unit <= 0x9FA5;
+}
 
 // True with the 1-based position of the first CJK code unit in `posInt`; false, with
 // `posInt` untouched, when a U+0000 or the end comes first.

@@ -46,8 +46,7 @@ ArrInteger TMySecret::DynamicCode(WorkerOperations& operations) const {
   ArrInteger numbers = DrawDistinctNumbers(
       static_cast<std::size_t>(Sn), [] { return GeneratorNumber(); },
       [&operations] { operations.AdvanceProgress(); });
-  operations.Message(u"随机码表生成了：" + platform::DecimalText(Sn) +
-                     u"个随机值，请等待加密完成");
+  operations.Message(u"随机码表生成了：" + platform::DecimalText(Sn) + u"个随机值，请等待加密完成");
   return numbers;
 }
 

@@ -7,8 +7,8 @@
 
 #include "cli/console_operations.h"
 #include "cli/console_output.h"
-#include "encryption/encryption_thread.h"
 #include "decryption/decryption_thread.h"
+#include "encryption/encryption_thread.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -25,7 +25,9 @@ int Fail(const std::string& reason) {
   return kExitFailed;
 }
 
-int Fail(std::u16string_view reason) { return Fail(platform::Utf16ToUtf8(reason)); }
+int Fail(std::u16string_view reason) {
+  return Fail(platform::Utf16ToUtf8(reason));
+}
 
 std::optional<std::string> ReadInput(const Arguments& arguments, std::string& error) {
   std::string bytes;
@@ -109,9 +111,10 @@ int RunEncrypt(const Arguments& arguments) {
 
 int RunDecrypt(const Arguments& arguments) {
   auto operations = std::make_shared<ConsoleOperations>(std::u16string(), arguments.quiet);
-  const RunOutcome outcome = TMyThreadDecode::Create({operations, std::make_shared<DecryptionLocks>()},
-                                                     FilePathsOf(*arguments.path))
-                                 .get();
+  const RunOutcome outcome =
+      TMyThreadDecode::Create({operations, std::make_shared<DecryptionLocks>()},
+                              FilePathsOf(*arguments.path))
+          .get();
   operations->ClearProgress();
   if (outcome.end != RunOutcome::End::Done) return Finish(outcome, arguments);
   WriteOut(AsPrintedText(operations->DecryptedText()));

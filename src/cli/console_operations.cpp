@@ -21,7 +21,9 @@ std::u16string ConsoleOperations::DecryptedText() const {
   return decryptedText_;
 }
 
-std::u16string ConsoleOperations::ReadSourceText() { return sourceText_; }
+std::u16string ConsoleOperations::ReadSourceText() {
+  return sourceText_;
+}
 
 std::vector<std::u16string> ConsoleOperations::ReadSourceLines() {
   return SplitSourceLines(sourceText_);
@@ -53,9 +55,13 @@ void ConsoleOperations::AdvanceProgress() {
   DrawProgress(position_ == maximum_);
 }
 
-void ConsoleOperations::SetStatus(const std::u16string& text) { Say(text); }
+void ConsoleOperations::SetStatus(const std::u16string& text) {
+  Say(text);
+}
 
-void ConsoleOperations::Message(const std::u16string& text) { Say(text); }
+void ConsoleOperations::Message(const std::u16string& text) {
+  Say(text);
+}
 
 void ConsoleOperations::MessageWithNumber(const std::u16string& pattern, int number) {
   Say(FormatWithNumber(pattern, number));

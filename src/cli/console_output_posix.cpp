@@ -20,9 +20,15 @@ void WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void WriteOut(std::string_view utf8) { WriteAll(STDOUT_FILENO, utf8); }
-void WriteError(std::string_view utf8) { WriteAll(STDERR_FILENO, utf8); }
-bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+void WriteOut(std::string_view utf8) {
+  WriteAll(STDOUT_FILENO, utf8);
+}
+void WriteError(std::string_view utf8) {
+  WriteAll(STDERR_FILENO, utf8);
+}
+bool ErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) == 1;
+}
 
 bool ReadAllInput(std::string& bytes) {
   char buffer[65536];

@@ -1,4 +1,5 @@
 #include <windows.h>
+// shellapi.h builds on windows.h.
 #include <shellapi.h>
 
 #include <algorithm>
@@ -14,16 +15,47 @@ namespace {
 // written to it would be read in the console's code page and turn Chinese into noise.
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// The progress bar clears its line with an ANSI sequence, which a Windows console carries out
+// only in virtual-terminal mode (Windows 10 and later; elsewhere the request fails and
+// nothing changes). The console gets its own mode back when the program ends.
+class VirtualTerminalMode {
+ public:
+  explicit VirtualTerminalMode(HANDLE handle) : handle_(handle) {
+    if (::GetConsoleMode(handle_, &original_) == 0) return;
+    changed_ = ::SetConsoleMode(handle_, original_ | ENABLE_PROCESSED_OUTPUT |
+                                             ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  }
+  ~VirtualTerminalMode() {
+    if (changed_) ::SetConsoleMode(handle_, original_);
+  }
+  VirtualTerminalMode(const VirtualTerminalMode&) = delete;
+  VirtualTerminalMode& operator=(const VirtualTerminalMode&) = delete;
+
+ private:
+  HANDLE handle_;
+  DWORD original_ = 0;
+  bool changed_ = false;
+};
+
+void UseEscapes(DWORD which, HANDLE handle) {
+  if (which == STD_ERROR_HANDLE) {
+    static const VirtualTerminalMode errorMode(handle);
+  } else {
+    static const VirtualTerminalMode outputMode(handle);
+  }
 }
 
 void WriteAll(DWORD which, std::string_view utf8) {
   const HANDLE handle = ::GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;  // no stream to write to
   if (IsConsole(handle)) {
-    std::wstring_view wide;
+    UseEscapes(which, handle);
     const std::wstring text = platform::WideFromUtf8(utf8);
-    wide = text;
+    std::wstring_view wide = text;
     while (!wide.empty()) {
       DWORD written = 0;
       const auto piece = static_cast<DWORD>(std::min<std::size_t>(wide.size(), 16 * 1024));
@@ -68,9 +100,15 @@ struct LocalMemoryFree {
 
 }  // namespace
 
-void WriteOut(std::string_view utf8) { WriteAll(STD_OUTPUT_HANDLE, utf8); }
-void WriteError(std::string_view utf8) { WriteAll(STD_ERROR_HANDLE, utf8); }
-bool ErrorIsTerminal() { return IsConsole(::GetStdHandle(STD_ERROR_HANDLE)); }
+void WriteOut(std::string_view utf8) {
+  WriteAll(STD_OUTPUT_HANDLE, utf8);
+}
+void WriteError(std::string_view utf8) {
+  WriteAll(STD_ERROR_HANDLE, utf8);
+}
+bool ErrorIsTerminal() {
+  return IsConsole(::GetStdHandle(STD_ERROR_HANDLE));
+}
 
 bool ReadAllInput(std::string& bytes) {
   const HANDLE handle = ::GetStdHandle(STD_INPUT_HANDLE);

@@ -9,8 +9,7 @@
 int main(int argc, char** argv) {
   using namespace yanzhou::cli;
   std::string error;
-  const std::optional<Arguments> arguments =
-      ParseArguments(ProgramArguments(argc, argv), error);
+  const std::optional<Arguments> arguments = ParseArguments(ProgramArguments(argc, argv), error);
   if (!arguments) {
     WriteError("yanzhou-cli: " + error + "\n\n" + kUsage);
     return kExitUsage;

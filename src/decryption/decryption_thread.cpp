@@ -37,9 +37,8 @@ struct Decoder {
 }  // namespace
 
 std::shared_future<RunOutcome> TMyThreadDecode::Create(Shared shared, ResultFilePaths paths) {
-  return StartDetachedWorker([shared = std::move(shared), paths = std::move(paths)] {
-    return Execute(shared, paths);
-  });
+  return StartDetachedWorker(
+      [shared = std::move(shared), paths = std::move(paths)] { return Execute(shared, paths); });
 }
 
 RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths& paths) {

@@ -15,7 +15,8 @@ inline constexpr int kMaxSourceLength = 100000;
 
 inline constexpr std::u16string_view kTooLongText = u"待加密字符串最大长度超过100000，加密失败";
 inline constexpr std::u16string_view kScanDoneText = u"加密成功，总共处理了";
-inline constexpr std::u16string_view kScanDoneTailText = u"个字符,工具单次能处理的最大字符个数为100000";
+inline constexpr std::u16string_view kScanDoneTailText =
+    u"个字符,工具单次能处理的最大字符个数为100000";
 inline constexpr std::u16string_view kStatusFolderText = u"加密结果存放目录为:";
 inline constexpr std::u16string_view kFinishedText = u"加密完成，可以打开";
 inline constexpr std::u16string_view kFinishedTailText = u"解密！";

@@ -12,7 +12,8 @@ std::vector<TDataRecord> BuildDataRecords(const TFindResultObj& found,
     const std::int32_t index = found.FindArr[p];
     if (index != -1) records[p].CodeNumber = codeNumbers.at(static_cast<std::size_t>(index));
     const char16_t raw = found.NotFindArr[p];
-    if (raw != TFindResultObj::kNoRawUnit) records[p].RawText = ShortAnsiText::From(codec.FromUnicode(raw));
+    if (raw != TFindResultObj::kNoRawUnit)
+      records[p].RawText = ShortAnsiText::From(codec.FromUnicode(raw));
   }
   return records;
 }

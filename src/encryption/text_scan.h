@@ -56,7 +56,8 @@ void WalkScanPieces(const std::vector<std::u16string>& lines, Visit&& visit) {
       const bool alwaysRaw =
           pieceEnd - i == 1 && chineseAhead && stop > i && (line[i] < 32 || line[i] > 126);
       for (; i < pieceEnd; ++i, ++position) {
-        if (!visit(ScanPiece{position, lineNumber, static_cast<int>(i), line[i], alwaysRaw})) return;
+        if (!visit(ScanPiece{position, lineNumber, static_cast<int>(i), line[i], alwaysRaw}))
+          return;
       }
     }
     if (lineIndex + 1 == lines.size()) break;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <atomic>
-#include <stdexcept>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/raw_ansi_converter.h"
 
@@ -53,7 +53,9 @@ int SystemAnsiCodePage() {
   return pinned != 0 ? pinned : PlatformAnsiCodePage();
 }
 
-void SetSystemAnsiCodePage(int codePage) { pinnedCodePage.store(codePage); }
+void SetSystemAnsiCodePage(int codePage) {
+  pinnedCodePage.store(codePage);
+}
 
 bool IsSupportedCodePage(int codePage) {
   try {
@@ -126,6 +128,8 @@ std::u16string AnsiCodec::ToUnicode(std::string_view bytes) {
   return std::u16string(entry.units.data(), entry.size);
 }
 
-bool AnsiCodec::CarriesUnchanged(char16_t unit) { return impl_->Lookup(unit).carriesUnchanged; }
+bool AnsiCodec::CarriesUnchanged(char16_t unit) {
+  return impl_->Lookup(unit).carriesUnchanged;
+}
 
 }  // namespace yanzhou::platform

@@ -41,12 +41,15 @@ class FileDescriptor {
 
 }  // namespace
 
-std::string SystemErrorText(int errorNumber) { return std::strerror(errorNumber); }
+std::string SystemErrorText(int errorNumber) {
+  return std::strerror(errorNumber);
+}
 
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) throw IoError("cannot read the current directory", "", SystemErrorText(errno));
+    if (errno != ERANGE)
+      throw IoError("cannot read the current directory", "", SystemErrorText(errno));
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();

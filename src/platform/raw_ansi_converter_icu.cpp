@@ -36,7 +36,8 @@ std::string RawAnsiConverter::FromUnicode(char16_t unit) {
   char target[8];
   UErrorCode status = U_ZERO_ERROR;
   ucnv_resetFromUnicode(state_->converter);
-  const int32_t size = ucnv_fromUChars(state_->converter, target, sizeof target, source, 1, &status);
+  const int32_t size =
+      ucnv_fromUChars(state_->converter, target, sizeof target, source, 1, &status);
   if (U_FAILURE(status) || size <= 0) return "?";
   return std::string(target, static_cast<std::size_t>(size));
 }
@@ -45,10 +46,9 @@ std::u16string RawAnsiConverter::ToUnicode(std::string_view bytes) {
   std::u16string result(bytes.size() + 1, u'\0');
   UErrorCode status = U_ZERO_ERROR;
   ucnv_resetToUnicode(state_->converter);
-  const int32_t size =
-      ucnv_toUChars(state_->converter, reinterpret_cast<UChar*>(result.data()),
-                    static_cast<int32_t>(result.size()), bytes.data(),
-                    static_cast<int32_t>(bytes.size()), &status);
+  const int32_t size = ucnv_toUChars(state_->converter, reinterpret_cast<UChar*>(result.data()),
+                                     static_cast<int32_t>(result.size()), bytes.data(),
+                                     static_cast<int32_t>(bytes.size()), &status);
   if (U_FAILURE(status) || size < 0) return u"?";
   result.resize(static_cast<std::size_t>(size));
   return result;

@@ -13,8 +13,16 @@ namespace {
 // a round trip tells whether a character was carried.
 bool TakesNoBestFitFlag(int codePage) {
   switch (codePage) {
-    case 50220: case 50221: case 50222: case 50225: case 50227: case 50229:
-    case 52936: case 54936: case 65000: case 65001:
+    case 50220:
+    case 50221:
+    case 50222:
+    case 50225:
+    case 50227:
+    case 50229:
+    case 52936:
+    case 54936:
+    case 65000:
+    case 65001:
       return false;
     default:
       return !(codePage >= 57002 && codePage <= 57011);
@@ -30,8 +38,7 @@ bool ConvertsText(int codePage) {
   if (::IsValidCodePage(page) == 0) return false;
   const wchar_t letter = L'A';
   char byte = 0;
-  return ::WideCharToMultiByte(page, 0, &letter, 1, &byte, 1, nullptr, nullptr) == 1 &&
-         byte == 'A';
+  return ::WideCharToMultiByte(page, 0, &letter, 1, &byte, 1, nullptr, nullptr) == 1 && byte == 'A';
 }
 
 }  // namespace
@@ -57,10 +64,9 @@ std::string RawAnsiConverter::FromUnicode(char16_t unit) {
   BOOL usedDefault = FALSE;
   // Without WC_NO_BEST_FIT_CHARS Windows would turn, say, U+0101 into "a" under 1252 and
   // report nothing; with it, such a character becomes the default character and says so.
-  const int size =
-      ::WideCharToMultiByte(state_->codePage, state_->noBestFit ? WC_NO_BEST_FIT_CHARS : 0,
-                            &wide, 1, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                            state_->noBestFit ? &usedDefault : nullptr);
+  const int size = ::WideCharToMultiByte(
+      state_->codePage, state_->noBestFit ? WC_NO_BEST_FIT_CHARS : 0, &wide, 1, bytes.data(),
+      static_cast<int>(bytes.size()), nullptr, state_->noBestFit ? &usedDefault : nullptr);
   if (size <= 0 || usedDefault != FALSE) return "?";
   std::string result(bytes.data(), static_cast<std::size_t>(size));
   if (!state_->noBestFit && ToUnicode(result) != std::u16string(1, unit)) return "?";
@@ -80,6 +86,8 @@ std::u16string RawAnsiConverter::ToUnicode(std::string_view bytes) {
   return std::u16string(wide.begin(), wide.end());
 }
 
-int PlatformAnsiCodePage() { return static_cast<int>(::GetACP()); }
+int PlatformAnsiCodePage() {
+  return static_cast<int>(::GetACP());
+}
 
 }  // namespace yanzhou::platform

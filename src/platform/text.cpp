@@ -5,7 +5,9 @@
 namespace yanzhou::platform {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 void AppendUtf8(std::string& out, char32_t point) {
   if (point < 0x80) {

@@ -62,7 +62,9 @@ std::error_code LastError() {
   return std::error_code(static_cast<int>(::GetLastError()), category);
 }
 
-std::string LastErrorText() { return SystemErrorText(static_cast<int>(::GetLastError())); }
+std::string LastErrorText() {
+  return SystemErrorText(static_cast<int>(::GetLastError()));
+}
 
 // Owns a buffer that FormatMessageW allocated.
 struct LocalMemoryFree {
@@ -158,9 +160,9 @@ struct RecordFileWriter::Handle {
 RecordFileWriter::RecordFileWriter(const std::string& path) : path_(path) {
   // Created anew or emptied. Readers and writers elsewhere may open it meanwhile: a
   // decryption may read a folder while an encryption is still writing into it.
-  const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw IoError("cannot create", path, LastErrorText());
   handle_ = std::make_unique<Handle>(file);
 }

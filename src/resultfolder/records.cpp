@@ -14,8 +14,7 @@ ShortAnsiText ShortAnsiText::From(std::string_view ansi) {
 }
 
 std::string_view ShortAnsiText::Bytes() const {
-  return {reinterpret_cast<const char*>(bytes.data()),
-          std::min<std::size_t>(length, bytes.size())};
+  return {reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(length, bytes.size())};
 }
 
 void TDataRecord::WriteTo(std::uint8_t* at) const {

@@ -131,7 +131,9 @@ void MainThreadOperations::SetProgressPosition(int position) {
   });
 }
 
-void MainThreadOperations::AdvanceProgress() { Enqueue({nullptr, 1}); }
+void MainThreadOperations::AdvanceProgress() {
+  Enqueue({nullptr, 1});
+}
 
 void MainThreadOperations::SetStatus(const std::u16string& text) {
   Do([status = FromU16(text)](const WorkerControls& controls) {

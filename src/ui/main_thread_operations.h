@@ -67,8 +67,8 @@ class MainThreadOperations final : public WorkerOperations,
   void Drain();
   void Apply(const Pending& pending);
 
-  WorkerControls controls_;                          // main thread only
-  std::vector<QPointer<QMessageBox>> workerBoxes_;   // main thread only
+  WorkerControls controls_;                         // main thread only
+  std::vector<QPointer<QMessageBox>> workerBoxes_;  // main thread only
   std::mutex queueLock_;
   std::deque<Pending> queue_;
   bool drainPosted_ = false;

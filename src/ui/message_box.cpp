@@ -38,9 +38,13 @@ QString TitleOfProgramFile(const QString& programFilePath) {
   return QFileInfo(programFilePath).fileName().section(QLatin1Char('.'), 0, 0);
 }
 
-QString ApplicationTitle() { return TitleOfProgramFile(QCoreApplication::applicationFilePath()); }
+QString ApplicationTitle() {
+  return TitleOfProgramFile(QCoreApplication::applicationFilePath());
+}
 
-void MessageBox::Command(const QString& text) { ShowModal(QMessageBox::NoIcon, text, BoxKind::Command); }
+void MessageBox::Command(const QString& text) {
+  ShowModal(QMessageBox::NoIcon, text, BoxKind::Command);
+}
 
 QMessageBox* MessageBox::Worker(const QString& text, std::function<void()> closed) {
   QMessageBox* box = ModelessBox(ApplicationTitle(), text);
@@ -56,9 +60,13 @@ void MessageBox::About(const QString& caption, const QString& text) {
   MessageBoxTestHook::Opened(*box, BoxKind::About);
 }
 
-void MessageBox::Error(const QString& text) { ShowModal(QMessageBox::Critical, text, BoxKind::Error); }
+void MessageBox::Error(const QString& text) {
+  ShowModal(QMessageBox::Critical, text, BoxKind::Error);
+}
 
-MessageBoxTestHook::MessageBoxTestHook() { activeHook = this; }
+MessageBoxTestHook::MessageBoxTestHook() {
+  activeHook = this;
+}
 
 MessageBoxTestHook::~MessageBoxTestHook() {
   activeHook = nullptr;
@@ -108,7 +116,8 @@ bool MessageBoxTestHook::Answer(const QString& text) {
 
 void MessageBoxTestHook::AnswerAll() {
   for (const Box& box : boxes_) {
-    if (box.widget != nullptr && box.widget->isVisible()) box.widget->button(QMessageBox::Ok)->click();
+    if (box.widget != nullptr && box.widget->isVisible())
+      box.widget->button(QMessageBox::Ok)->click();
   }
 }
 

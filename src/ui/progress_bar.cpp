@@ -5,7 +5,9 @@
 
 namespace yanzhou::ui {
 
-ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) { setTextVisible(false); }
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+  setTextVisible(false);
+}
 
 void ProgressBar::SetMaximum(int maximum) {
   const int kept = std::max(value(), minimum());
@@ -13,7 +15,9 @@ void ProgressBar::SetMaximum(int maximum) {
   SetPosition(kept);
 }
 
-void ProgressBar::SetPosition(int position) { setValue(std::clamp(position, minimum(), maximum())); }
+void ProgressBar::SetPosition(int position) {
+  setValue(std::clamp(position, minimum(), maximum()));
+}
 
 void ProgressBar::Advance(int steps) {
   const long long target = static_cast<long long>(std::max(value(), minimum())) + steps;

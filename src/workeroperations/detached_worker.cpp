@@ -37,6 +37,8 @@ std::shared_future<RunOutcome> StartDetachedWorker(std::function<RunOutcome()> b
   return ended;
 }
 
-int RunningWorkerCount() { return runningWorkers.load(); }
+int RunningWorkerCount() {
+  return runningWorkers.load();
+}
 
 }  // namespace yanzhou

@@ -25,7 +25,7 @@ class TCreateFileDirFlagObj {
 };
 
 struct TempDirOutcome {
-  std::u16string status;  // for the status line
+  std::u16string status;                                   // for the status line
   std::shared_ptr<const TCreateFileDirFlagObj> workspace;  // empty when the folders are missing
 };
 

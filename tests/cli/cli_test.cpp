@@ -55,15 +55,17 @@ TEST_F(Cli, EncryptsAndDecryptsWithTheMessagesOnStandardError) {
   const ProcessResult encrypted = Run({"encrypt"}, "你好1\nzweite Zeile\r\n末行，");
   ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
   EXPECT_EQ(encrypted.out, StrCrypte() + "/Result_1\n");
-  for (const char* said : {"加密文件夹创建成功,文件夹名称为:", "随机码表生成了：20983个随机值，请等待加密完成",
-                           "加密成功，总共处理了22个字符", "加密完成，可以打开"}) {
+  for (const char* said :
+       {"加密文件夹创建成功,文件夹名称为:", "随机码表生成了：20983个随机值，请等待加密完成",
+        "加密成功，总共处理了22个字符", "加密完成，可以打开"}) {
     EXPECT_NE(encrypted.err.find(said), std::string::npos) << said << "\n" << encrypted.err;
   }
 
   const ProcessResult decrypted = Run({"decrypt", StrCrypte() + "/Result_1"});
   ASSERT_EQ(decrypted.exitCode, 0) << decrypted.err;
   EXPECT_EQ(decrypted.out, "你好1\nzweite Zeile\n末行，\n");
-  EXPECT_NE(decrypted.err.find("解密端总共有：22字符\n解密成功！"), std::string::npos) << decrypted.err;
+  EXPECT_NE(decrypted.err.find("解密端总共有：22字符\n解密成功！"), std::string::npos)
+      << decrypted.err;
 
   const ProcessResult quiet = Run({"decrypt", "--quiet", StrCrypte() + "/Result_1"});
   EXPECT_EQ(quiet.out, decrypted.out);
@@ -89,7 +91,9 @@ TEST_F(Cli, RefusesBadInputWithStatus1EvenWhenQuiet) {
   const std::vector<RefusalCase> cases = {
       {{"encrypt", "--quiet"}, "abc\xFF", "not valid UTF-8"},
       {{"encrypt", "--quiet"}, "", "请输入待加密字符串"},
-      {{"encrypt", "--quiet"}, std::string(100001, 'a'), "待加密字符串最大长度超过100000，加密失败"},
+      {{"encrypt", "--quiet"},
+       std::string(100001, 'a'),
+       "待加密字符串最大长度超过100000，加密失败"},
       {{"encrypt", "--quiet"}, "smile \xF0\x9F\x98\x80", "第1行第7列的字符U+D83D"},
       {{"encrypt", "--quiet", "--code-page", "1252"}, "中\xE3\x80\x80文", "U+3000"},
       {{"encrypt", "--quiet", "missing.txt"}, "", "cannot read missing.txt"},
@@ -121,13 +125,13 @@ TEST_F(Cli, UsesTheCodePageItIsGiven) {
   for (const auto& [codePage, bytes] : {std::pair{"1252", "\xFF\xFF\xFF\xFF\x01\xE9\x00\x00"},
                                         std::pair{"936", "\xFF\xFF\xFF\xFF\x02\xA8\xA6\x00"}}) {
     TempFolder own;
-    const ProcessResult encrypted =
-        testing::RunProcess(YANZHOU_CLI, {"encrypt", "--code-page", codePage}, "\xC3\xA9", own.Path());
+    const ProcessResult encrypted = testing::RunProcess(
+        YANZHOU_CLI, {"encrypt", "--code-page", codePage}, "\xC3\xA9", own.Path());
     ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
     const std::string folder = encrypted.out.substr(0, encrypted.out.size() - 1);
     EXPECT_EQ(testing::ReadFileBytes(folder + "/Data.dat"), std::string(bytes, 8)) << codePage;
-    const ProcessResult decrypted =
-        testing::RunProcess(YANZHOU_CLI, {"decrypt", "--code-page", codePage, folder}, "", own.Path());
+    const ProcessResult decrypted = testing::RunProcess(
+        YANZHOU_CLI, {"decrypt", "--code-page", codePage, folder}, "", own.Path());
     EXPECT_EQ(decrypted.out, "\xC3\xA9\n") << codePage;
   }
 }

@@ -20,8 +20,9 @@ std::string ScratchPath(const char* what) {
 
 }  // namespace
 
-StartedProcess::StartedProcess(const std::string& program, const std::vector<std::string>& arguments,
-                               const std::string& input, const std::string& directory)
+StartedProcess::StartedProcess(const std::string& program,
+                               const std::vector<std::string>& arguments, const std::string& input,
+                               const std::string& directory)
     : outPath_(ScratchPath("out")), errPath_(ScratchPath("err")) {
   const std::string inPath = ScratchPath("in");
   WriteFileBytes(inPath, input);

@@ -44,8 +44,10 @@ TEST(CodeTables, HoldTheSameEntriesInDifferentOrders) {
       if (!IsChineseUnit(unit)) others[unit] = count;
     }
     EXPECT_EQ(others.size(), 79u);
-    EXPECT_EQ(std::count_if(others.begin(), others.end(), [](auto& e) { return e.second == 3; }), 1);
-    EXPECT_EQ(std::count_if(others.begin(), others.end(), [](auto& e) { return e.second == 1; }), 78);
+    EXPECT_EQ(std::count_if(others.begin(), others.end(), [](auto& e) { return e.second == 3; }),
+              1);
+    EXPECT_EQ(std::count_if(others.begin(), others.end(), [](auto& e) { return e.second == 1; }),
+              78);
     EXPECT_EQ(others.count(u' '), 1u);
     EXPECT_EQ(others.count(u'\u3000'), 1u);
     for (char16_t letter = u'A'; letter <= u'Z'; ++letter) EXPECT_EQ(others.count(letter), 1u);
@@ -93,7 +95,8 @@ TEST(TMySecretCreate, PicksEachTableAboutAThirdOfTheTime) {
     ASSERT_LT(secret.EncodeSelect, 3);
     ASSERT_EQ(secret.longValue, 17);
     ASSERT_EQ(secret.Sn, kCodeTableSize);
-    ASSERT_EQ(secret.Code[5], std::u16string(1, kBuiltInCodeTables[std::size_t(secret.EncodeSelect)][5]));
+    ASSERT_EQ(secret.Code[5],
+              std::u16string(1, kBuiltInCodeTables[std::size_t(secret.EncodeSelect)][5]));
     ++picks[secret.EncodeSelect];
   }
   for (int select = 0; select < 3; ++select) EXPECT_GT(picks[select], 50) << select;
@@ -184,7 +187,8 @@ TEST(DrawDistinctNumbers, HandsAClashToTheEarlierElementAsTheRescanDoes) {
   };
   for (const std::vector<std::int32_t>& script : scripts) {
     const auto drawFrom = [&script](std::size_t& next) {
-      return [&script, &next] { return next < script.size() ? script[next++] : 1000 + int(next++); };
+      return
+          [&script, &next] { return next < script.size() ? script[next++] : 1000 + int(next++); };
     };
     std::size_t fastNext = 0, literalNext = 0;
     int settled = 0;
@@ -196,7 +200,9 @@ TEST(DrawDistinctNumbers, HandsAClashToTheEarlierElementAsTheRescanDoes) {
   }
   std::size_t next = 0;
   const std::vector<std::int32_t> clash = {5, 5, 6};
-  EXPECT_EQ(DrawDistinctNumbers(2, [&] { return clash[next++]; }, [] {}), (ArrInteger{6, 5}));
+  EXPECT_EQ(DrawDistinctNumbers(
+                2, [&] { return clash[next++]; }, [] {}),
+            (ArrInteger{6, 5}));
 }
 
 TEST(DrawDistinctNumbers, MatchesTheRescanOnManyClashes) {

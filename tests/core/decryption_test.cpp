@@ -32,7 +32,9 @@ std::string SelectRecord(std::int32_t select, std::int32_t length) {
   return Le32(select) + Le32(length);
 }
 
-std::string CodeRecord(std::int32_t codeNumber) { return Le32(codeNumber) + "\0\0\0\0"s; }
+std::string CodeRecord(std::int32_t codeNumber) {
+  return Le32(codeNumber) + "\0\0\0\0"s;
+}
 
 std::string RawRecord(std::string_view bytes, std::uint8_t length) {
   std::string record = Le32(-1) + static_cast<char>(length) + "\0\0\0"s;
@@ -77,12 +79,8 @@ TEST_F(Decryption, GivesBackTheTextWithEveryStepInOrder) {
   const auto run = bench.Decrypt(encryption.outcome.resultFolder);
   ASSERT_EQ(run.outcome.end, RunOutcome::End::Done) << run.outcome.reason;
   const std::vector<RecordingOperations::Event> expected = {
-      {Kind::Position, {}, 0},
-      {Kind::Maximum, {}, 3},
-      {Kind::Message, u"解密端总共有：3字符"},
-      {Kind::Advance, {}, 3},
-      {Kind::ShowText, u"你好1"},
-      {Kind::Message, u"解密成功！"},
+      {Kind::Position, {}, 0}, {Kind::Maximum, {}, 3},     {Kind::Message, u"解密端总共有：3字符"},
+      {Kind::Advance, {}, 3},  {Kind::ShowText, u"你好1"}, {Kind::Message, u"解密成功！"},
   };
   EXPECT_EQ(run.operations->Events(), expected);
   EXPECT_EQ(run.operations->DecryptedBox(), u"你好1\r\n");
@@ -96,7 +94,8 @@ TEST_F(Decryption, RoundTripsTextsOfEveryShape) {
     const auto encryption = bench.Encrypt(text);
     ASSERT_EQ(encryption.outcome.end, RunOutcome::End::Done) << encryption.outcome.reason;
     if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);  // the final line break is no line
-    EXPECT_EQ(bench.Decrypt(encryption.outcome.resultFolder).operations->DecryptedBox(), text + u"\r\n")
+    EXPECT_EQ(bench.Decrypt(encryption.outcome.resultFolder).operations->DecryptedBox(),
+              text + u"\r\n")
         << testing::Describe(text);
   }
 }
@@ -115,40 +114,68 @@ TEST_F(Decryption, ReadsFilesByTheReadingRules) {
   const std::vector<ReadingCase> cases = {
       {"two Select records: the second counts",
        {SelectRecord(1, 99) + SelectRecord(2, 2), full, CodeRecord(1000) + CodeRecord(1001)},
-       Entry(2, 0) + Entry(2, 1), u"解密端总共有：2字符", 2},
+       Entry(2, 0) + Entry(2, 1),
+       u"解密端总共有：2字符",
+       2},
       {"12-byte Select.dat: its first record",
        {SelectRecord(0, 1) + "\x02\x00\x00\x00"s, full, CodeRecord(1005)},
-       Entry(0, 5), u"解密端总共有：1字符", 1},
+       Entry(0, 5),
+       u"解密端总共有：1字符",
+       1},
       {"short Encode.dat: code number 0 matches slot 100",
        {SelectRecord(0, 2), EncodeRecords(100), CodeRecord(0) + CodeRecord(1099)},
-       Entry(0, 100) + Entry(0, 99), u"解密端总共有：2字符", 2},
+       Entry(0, 100) + Entry(0, 99),
+       u"解密端总共有：2字符",
+       2},
       {"two slots with one number: the lower wins",
-       {SelectRecord(1, 1), duplicate, CodeRecord(42)}, Entry(1, 2), u"解密端总共有：1字符", 1},
+       {SelectRecord(1, 1), duplicate, CodeRecord(42)},
+       Entry(1, 2),
+       u"解密端总共有：1字符",
+       1},
       {"unknown code numbers and empty raw records give nothing",
        {SelectRecord(0, 3), full, CodeRecord(7) + RawRecord("", 0) + CodeRecord(1003)},
-       Entry(0, 3), u"解密端总共有：3字符", 3},
+       Entry(0, 3),
+       u"解密端总共有：3字符",
+       3},
       {"trailing bytes of Data.dat are no record",
-       {SelectRecord(0, 1), full, RawRecord("1", 1) + "\xFF\xFF\xFF\xFF"s}, u"1",
-       u"解密端总共有：1字符", 1},
-      {"more records than the length", {SelectRecord(0, 1), full, RawRecord("a", 1) + RawRecord("b", 1)},
-       u"ab", u"解密端总共有：1字符", 1},
+       {SelectRecord(0, 1), full, RawRecord("1", 1) + "\xFF\xFF\xFF\xFF"s},
+       u"1",
+       u"解密端总共有：1字符",
+       1},
+      {"more records than the length",
+       {SelectRecord(0, 1), full, RawRecord("a", 1) + RawRecord("b", 1)},
+       u"ab",
+       u"解密端总共有：1字符",
+       1},
       {"empty Data.dat", {SelectRecord(0, 4), full, ""}, u"", u"解密端总共有：4字符", 4},
-      {"a double-byte raw character", {SelectRecord(0, 1), full, RawRecord("\xA3\xAC", 2)},
-       u"\uFF0C", u"解密端总共有：1字符", 1},
+      {"a double-byte raw character",
+       {SelectRecord(0, 1), full, RawRecord("\xA3\xAC", 2)},
+       u"\uFF0C",
+       u"解密端总共有：1字符",
+       1},
       {"a length byte above 2 takes the record's 2 bytes",
-       {SelectRecord(0, 1), full, RawRecord("ab", 200)}, u"ab", u"解密端总共有：1字符", 1},
+       {SelectRecord(0, 1), full, RawRecord("ab", 200)},
+       u"ab",
+       u"解密端总共有：1字符",
+       1},
       {"a negative length keeps the bar at 0",
-       {SelectRecord(0, -5), full, RawRecord("x", 1)}, u"x", u"解密端总共有：-5字符", 0},
+       {SelectRecord(0, -5), full, RawRecord("x", 1)},
+       u"x",
+       u"解密端总共有：-5字符",
+       0},
       {"Encode.dat records past the last slot are skipped",
-       {SelectRecord(0, 1), full + Le32(77) + Le32(78), CodeRecord(77)}, u"",
-       u"解密端总共有：1字符", 1},
+       {SelectRecord(0, 1), full + Le32(77) + Le32(78), CodeRecord(77)},
+       u"",
+       u"解密端总共有：1字符",
+       1},
   };
   for (const ReadingCase& c : cases) {
     testing::TempFolder root;
     const auto run = bench.Decrypt(MakeFolder(root, "folder", c.files));
     EXPECT_EQ(run.outcome.end, RunOutcome::End::Done) << c.name << ": " << run.outcome.reason;
     EXPECT_EQ(run.operations->DecryptedBox(), c.text + u"\r\n") << c.name;
-    EXPECT_EQ(run.operations->Messages(), (std::vector<std::u16string>{c.firstMessage, u"解密成功！"}))
+    EXPECT_EQ(run.operations->Messages(),
+              (std::vector<std::u16string>{c.firstMessage, u"解密成功！"}))
         << c.name;
     EXPECT_EQ(run.operations->ProgressMaximum(), c.progressMaximum) << c.name;
     const int records = int(c.files.data->size() / 8);
@@ -169,13 +196,26 @@ TEST_F(Decryption, StopsWhereTheFolderCannotBeDecrypted) {
   const std::string data = RawRecord("a", 1);
   const std::vector<StopCase> cases = {
       {"no Select.dat", {std::nullopt, full, data}, {}, RunOutcome::End::Failed, false},
-      {"no Encode.dat", {SelectRecord(0, 1), std::nullopt, data}, {}, RunOutcome::End::Failed, false},
-      {"no Data.dat", {SelectRecord(0, 1), full, std::nullopt}, {u"解密端总共有：1字符"},
-       RunOutcome::End::Failed, false},
-      {"Select.dat without a whole record", {"\x01\x00\x00\x00"s, full, data},
-       {u"Select.dat中没有完整的记录，无法解密该文件夹"}, RunOutcome::End::Refused, false},
-      {"a table number that does not exist", {SelectRecord(3, 1), full, data},
-       {u"Select.dat中的码表编号3无效，无法解密该文件夹"}, RunOutcome::End::Refused, false},
+      {"no Encode.dat",
+       {SelectRecord(0, 1), std::nullopt, data},
+       {},
+       RunOutcome::End::Failed,
+       false},
+      {"no Data.dat",
+       {SelectRecord(0, 1), full, std::nullopt},
+       {u"解密端总共有：1字符"},
+       RunOutcome::End::Failed,
+       false},
+      {"Select.dat without a whole record",
+       {"\x01\x00\x00\x00"s, full, data},
+       {u"Select.dat中没有完整的记录，无法解密该文件夹"},
+       RunOutcome::End::Refused,
+       false},
+      {"a table number that does not exist",
+       {SelectRecord(3, 1), full, data},
+       {u"Select.dat中的码表编号3无效，无法解密该文件夹"},
+       RunOutcome::End::Refused,
+       false},
   };
   const std::string good = bench.Encrypt(u"好").outcome.resultFolder;
   for (const StopCase& c : cases) {
@@ -215,8 +255,12 @@ TEST_F(Decryption, GivesTheLiteralResultOnRandomDamagedFolders) {
     std::string data;
     for (int record = pick(300); record > 0; --record) {
       switch (pick(3)) {
-        case 0: data += CodeRecord(1000 + pick(30000)); break;
-        case 1: data += CodeRecord(pick(5) == 0 ? 0 : -2 - pick(9)); break;
+        case 0:
+          data += CodeRecord(1000 + pick(30000));
+          break;
+        case 1:
+          data += CodeRecord(pick(5) == 0 ? 0 : -2 - pick(9));
+          break;
         default: {
           const std::string bytes = {char(pick(256)), char(pick(256))};
           data += RawRecord(bytes, std::uint8_t(pick(4)));
@@ -224,7 +268,8 @@ TEST_F(Decryption, GivesTheLiteralResultOnRandomDamagedFolders) {
       }
     }
     data += std::string(std::size_t(pick(8)), '\x7F');
-    const std::string select = SelectRecord(pick(3), pick(400) - 20) + std::string(std::size_t(pick(8)), '\0');
+    const std::string select =
+        SelectRecord(pick(3), pick(400) - 20) + std::string(std::size_t(pick(8)), '\0');
 
     testing::TempFolder root;
     const auto run = bench.Decrypt(MakeFolder(root, "folder", {select, encode, data}));
@@ -242,7 +287,8 @@ TEST_F(Decryption, SeveralRunsAtOnceEachGiveTheirOwnText) {
   std::vector<std::shared_future<RunOutcome>> runs;
   for (const std::string& folder : folders) {
     operations.push_back(std::make_shared<RecordingOperations>());
-    runs.push_back(TMyThreadDecode::Create(bench.DecryptionShared(operations.back()), FilePathsOf(folder)));
+    runs.push_back(
+        TMyThreadDecode::Create(bench.DecryptionShared(operations.back()), FilePathsOf(folder)));
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(runs[i].get().end, RunOutcome::End::Done);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -107,7 +109,9 @@ TEST_F(EncryptionRun, WritesTheRecordsOfEveryKindOfPosition) {
       {"a final line break", u"ab\r\n",
        [&](auto& f) { return code(f, u'a') + code(f, u'b') + empty + empty; }},
       {"a lone ideographic space", u"中\u3000文",
-       [&](auto& f) { return code(f, u'中') + "\xFF\xFF\xFF\xFF\x02\xA1\xA1\x00"s + code(f, u'文'); }},
+       [&](auto& f) {
+         return code(f, u'中') + "\xFF\xFF\xFF\xFF\x02\xA1\xA1\x00"s + code(f, u'文');
+       }},
   };
   for (const BytesCase& c : cases) {
     const auto run = bench.Encrypt(c.text);
@@ -165,18 +169,25 @@ struct RefusalCase {
 // A character that a raw record would not give back is refused before anything is made.
 TEST_F(EncryptionRun, RefusesTextsThatWouldNotComeBackWhole) {
   const std::vector<RefusalCase> cases = {
-      {"emoji", 936, u"a\U0001F600", u"待加密字符串第1行第2列的字符U+D83D无法原样保存到加密文件中，加密失败"},
-      {"NUL", 936, std::u16string(u"ab\0c", 4), u"待加密字符串第1行第3列的字符U+0000无法原样保存到加密文件中，加密失败"},
-      {"Thai under 936", 936, u"x\r\n\u0E01", u"待加密字符串第2行第1列的字符U+0E01无法原样保存到加密文件中，加密失败"},
-      {"lone U+3000 under 1252", 1252, u"中\u3000文", u"待加密字符串第1行第2列的字符U+3000无法原样保存到加密文件中，加密失败"},
-      {"after carriable raw characters", 936, u"\u4E2D\u00E9\u00E9\uAC00", u"待加密字符串第1行第4列的字符U+AC00无法原样保存到加密文件中，加密失败"},
+      {"emoji", 936, u"a\U0001F600",
+       u"待加密字符串第1行第2列的字符U+D83D无法原样保存到加密文件中，加密失败"},
+      {"NUL", 936, std::u16string(u"ab\0c", 4),
+       u"待加密字符串第1行第3列的字符U+0000无法原样保存到加密文件中，加密失败"},
+      {"Thai under 936", 936, u"x\r\n\u0E01",
+       u"待加密字符串第2行第1列的字符U+0E01无法原样保存到加密文件中，加密失败"},
+      {"lone U+3000 under 1252", 1252, u"中\u3000文",
+       u"待加密字符串第1行第2列的字符U+3000无法原样保存到加密文件中，加密失败"},
+      {"after carriable raw characters", 936, u"\u4E2D\u00E9\u00E9\uAC00",
+       u"待加密字符串第1行第4列的字符U+AC00无法原样保存到加密文件中，加密失败"},
   };
   for (const RefusalCase& c : cases) {
     ScopedCodePage pinned(c.codePage);
     const auto run = bench.Encrypt(c.text);
     EXPECT_EQ(run.outcome.end, RunOutcome::End::Refused) << c.name;
-    const std::vector<RecordingOperations::Event> expected = {
-        {Kind::ReadText, {}}, {Kind::ReadLines, {}}, {Kind::Message, c.message}, {Kind::ReadOnly, {}, 0}};
+    const std::vector<RecordingOperations::Event> expected = {{Kind::ReadText, {}},
+                                                              {Kind::ReadLines, {}},
+                                                              {Kind::Message, c.message},
+                                                              {Kind::ReadOnly, {}, 0}};
     EXPECT_EQ(run.operations->Events(), expected) << c.name;
   }
   EXPECT_EQ(GetDirectoryCount(bench.StrCrypte()), 0);
@@ -186,25 +197,30 @@ TEST_F(EncryptionRun, RefusesTextsThatWouldNotComeBackWhole) {
 }
 
 TEST_F(EncryptionRun, NumbersFoldersFromWhatItFindsAndNeverReusesOne) {
-  fs::create_directory(bench.StrCrypte() + "/Result_1");
-  fs::create_directory(bench.StrCrypte() + "/Result_2");
-  fs::create_directory(bench.StrCrypte() + "/.hidden");
-  testing::WriteFileBytes(bench.StrCrypte() + "/notes.txt", "x");
-  EXPECT_EQ(bench.Encrypt(u"a").outcome.resultFolder, bench.StrCrypte() + "/Result_4");
+  const auto in = [this](std::string_view name) {
+    return platform::JoinPath(bench.StrCrypte(), name);
+  };
+  fs::create_directory(in("Result_1"));
+  fs::create_directory(in("Result_2"));
+  fs::create_directory(in(".hidden"));
+  testing::WriteFileBytes(in("notes.txt"), "x");
+  EXPECT_EQ(bench.Encrypt(u"a").outcome.resultFolder, in("Result_4"));
 
   // Result_1 was moved away: the count gives 4 again, which exists, so 5 is claimed.
-  fs::remove(bench.StrCrypte() + "/Result_1");
-  testing::WriteFileBytes(bench.StrCrypte() + "/Result_4/Data.dat", "keep");
-  EXPECT_EQ(bench.Encrypt(u"b").outcome.resultFolder, bench.StrCrypte() + "/Result_5");
-  EXPECT_EQ(ReadFileBytes(bench.StrCrypte() + "/Result_4/Data.dat"), "keep");
+  fs::remove(in("Result_1"));
+  const std::string kept = platform::JoinPath(in("Result_4"), "Data.dat");
+  testing::WriteFileBytes(kept, "keep");
+  EXPECT_EQ(bench.Encrypt(u"b").outcome.resultFolder, in("Result_5"));
+  EXPECT_EQ(ReadFileBytes(kept), "keep");
 }
 
 TEST_F(EncryptionRun, MakesStrCrypteWhenItIsMissing) {
   fs::remove(bench.StrCrypte());
   const auto run = bench.Encrypt(u"a");
-  EXPECT_EQ(run.outcome.resultFolder, bench.StrCrypte() + "/Result_1");
+  EXPECT_EQ(run.outcome.resultFolder, platform::JoinPath(bench.StrCrypte(), "Result_1"));
 }
 
+#ifndef _WIN32
 // Limits the size of files this process writes, and lifts the limit again.
 class FileSizeLimit {
  public:
@@ -219,19 +235,20 @@ class FileSizeLimit {
  private:
   rlimit previous_{};
 };
+#endif
 
 struct FailureCase {
   const char* name;
   std::function<void(Workbench&)> breakIt;
   std::function<void(Workbench&)> mendIt;
-  rlim_t fileSizeLimit;  // 0: none
+  std::uint64_t fileSizeLimit;  // 0: none
 };
 
 // A failed folder or file ends the run quietly, with every lock released.
 TEST_F(EncryptionRun, FailsQuietlyAndReleasesEverything) {
   const auto earlier = bench.Encrypt(u"earlier");
   const ResultFiles earlierFiles = ReadResult(earlier.outcome.resultFolder);
-  const auto nothing = [](Workbench&) {};
+  [[maybe_unused]] const auto nothing = [](Workbench&) {};
   const std::vector<FailureCase> cases = {
       {"StrCrypte is a file",
        [](Workbench& b) {
@@ -247,15 +264,19 @@ TEST_F(EncryptionRun, FailsQuietlyAndReleasesEverything) {
        [](Workbench& b) { fs::rename(b.Workspace()->TempDir, b.Workspace()->TempDir + ".away"); },
        [](Workbench& b) { fs::rename(b.Workspace()->TempDir + ".away", b.Workspace()->TempDir); },
        0},
+#ifndef _WIN32  // Windows has no per-process file-size limit to run into
       {"Data.dat runs into the size limit", nothing, nothing, 1000},
       {"Encode.dat runs into the size limit", nothing, nothing, 20000},
+#endif
   };
   for (const FailureCase& c : cases) {
     c.breakIt(bench);
     Workbench::Encryption run;
     {
+#ifndef _WIN32
       std::optional<FileSizeLimit> limit;
       if (c.fileSizeLimit != 0) limit.emplace(c.fileSizeLimit);
+#endif
       run = bench.Encrypt(std::u16string(200, u'x'));
     }
     c.mendIt(bench);
@@ -283,7 +304,8 @@ TEST_F(EncryptionRun, TwoRunsAtOnceWriteTwoFolders) {
   const std::string b = secondRun.get().resultFolder;
   EXPECT_NE(a, b);
   EXPECT_EQ(std::set<std::string>({a, b}),
-            std::set<std::string>({bench.StrCrypte() + "/Result_1", bench.StrCrypte() + "/Result_2"}));
+            std::set<std::string>({platform::JoinPath(bench.StrCrypte(), "Result_1"),
+                                   platform::JoinPath(bench.StrCrypte(), "Result_2")}));
   EXPECT_EQ(bench.Decrypt(a).operations->DecryptedBox(), u"第一\r\n");
   EXPECT_EQ(bench.Decrypt(b).operations->DecryptedBox(), u"second\r\n");
 }

@@ -17,7 +17,8 @@ TEST(GoldenFolder, DecryptsToItsText) {
   testing::Workbench bench;
   const std::string folder = YANZHOU_GOLDEN_DIR;
   std::u16string expected;
-  for (const char16_t unit : testing::ToText(testing::ReadFileBytes(platform::JoinPath(folder, "text.txt")))) {
+  for (const char16_t unit :
+       testing::ToText(testing::ReadFileBytes(platform::JoinPath(folder, "text.txt")))) {
     if (unit == u'\n') expected += u'\r';
     expected += unit;
   }

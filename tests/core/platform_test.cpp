@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/wide_text_windows.h"
+#else
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -20,30 +26,61 @@ using yanzhou::testing::TempFolder;
 
 TEST(AnsiCodePageForLocale, MapsLocalesAsWindowsDoes) {
   const std::vector<std::pair<const char*, int>> cases = {
-      {"zh_CN.UTF-8", 936}, {"zh_SG", 936},        {"zh_TW.UTF-8", 950}, {"zh_HK", 950},
-      {"zh_MO", 950},       {"ja_JP.UTF-8", 932},  {"ko_KR", 949},       {"th_TH", 874},
-      {"vi_VN", 1258},      {"pl_PL", 1250},       {"cs_CZ", 1250},      {"ru_RU.KOI8-R", 1251},
-      {"uk_UA", 1251},      {"en_US.UTF-8", 1252}, {"de_DE@euro", 1252}, {"fr_FR", 1252},
-      {"el_GR", 1253},      {"tr_TR", 1254},       {"az_AZ", 1254},      {"he_IL", 1255},
-      {"ar_EG", 1256},      {"fa_IR", 1256},       {"ur_PK", 1256},      {"lt_LT", 1257},
-      {"lv_LV", 1257},      {"et_EE", 1257},       {"C", 936},           {"POSIX", 936},
-      {"", 936},            {"C.UTF-8", 936},      {"xx_YY", 936},       {"zh", 936},
+      {"zh_CN.UTF-8", 936},
+      {"zh_SG", 936},
+      {"zh_TW.UTF-8", 950},
+      {"zh_HK", 950},
+      {"zh_MO", 950},
+      {"ja_JP.UTF-8", 932},
+      {"ko_KR", 949},
+      {"th_TH", 874},
+      {"vi_VN", 1258},
+      {"pl_PL", 1250},
+      {"cs_CZ", 1250},
+      {"ru_RU.KOI8-R", 1251},
+      {"uk_UA", 1251},
+      {"en_US.UTF-8", 1252},
+      {"de_DE@euro", 1252},
+      {"fr_FR", 1252},
+      {"el_GR", 1253},
+      {"tr_TR", 1254},
+      {"az_AZ", 1254},
+      {"he_IL", 1255},
+      {"ar_EG", 1256},
+      {"fa_IR", 1256},
+      {"ur_PK", 1256},
+      {"lt_LT", 1257},
+      {"lv_LV", 1257},
+      {"et_EE", 1257},
+      {"C", 936},
+      {"POSIX", 936},
+      {"", 936},
+      {"C.UTF-8", 936},
+      {"xx_YY", 936},
+      {"zh", 936},
   };
-  for (const auto& [locale, codePage] : cases) EXPECT_EQ(AnsiCodePageForLocale(locale), codePage) << locale;
+  for (const auto& [locale, codePage] : cases)
+    EXPECT_EQ(AnsiCodePageForLocale(locale), codePage) << locale;
 }
 
 TEST(SystemAnsiCodePage, CanBePinnedAndReleased) {
   SetSystemAnsiCodePage(1252);
   EXPECT_EQ(SystemAnsiCodePage(), 1252);
   SetSystemAnsiCodePage(0);
+#ifdef _WIN32
+  EXPECT_EQ(SystemAnsiCodePage(), static_cast<int>(GetACP()));  // the system's own
+#else
   EXPECT_EQ(SystemAnsiCodePage(), 936);  // the tests' pinned locale is C.UTF-8
+#endif
 }
 
 TEST(AnsiCodec, SupportsTheWindowsCodePagesOnly) {
-  for (const int codePage : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+  for (const int codePage :
+       {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
     EXPECT_TRUE(IsSupportedCodePage(codePage)) << codePage;
   }
-  for (const int codePage : {0, -1, 12345, 65001 + 100000}) EXPECT_FALSE(IsSupportedCodePage(codePage));
+  for (const int codePage : {0, -1, 12345, 65001 + 100000})
+    EXPECT_FALSE(IsSupportedCodePage(codePage));
   EXPECT_THROW(AnsiCodec(4242), std::invalid_argument);
 }
 
@@ -74,7 +111,8 @@ TEST(AnsiCodec, ConvertsAsTheSystemDoes) {
   for (const Conversion& c : cases) {
     AnsiCodec codec(c.codePage);
     EXPECT_EQ(codec.FromUnicode(c.unit), c.bytes) << c.codePage << " " << int{c.unit};
-    EXPECT_EQ(codec.CarriesUnchanged(c.unit), c.carriesUnchanged) << c.codePage << " " << int{c.unit};
+    EXPECT_EQ(codec.CarriesUnchanged(c.unit), c.carriesUnchanged)
+        << c.codePage << " " << int{c.unit};
     if (c.carriesUnchanged) {
       EXPECT_EQ(codec.ToUnicode(c.bytes), std::u16string(1, c.unit));
     }
@@ -92,7 +130,8 @@ TEST(AnsiCodec, ReadsBackOneOrTwoCharacters) {
 
 TEST(Utf8, ConvertsStrictly) {
   EXPECT_EQ(Utf8ToUtf16("a\xE4\xB8\xAD\xF0\x9F\x98\x80"), std::u16string(u"a\u4E2D\U0001F600"));
-  for (const char* bad : {"\xFF", "\xC0\x80", "\xE4\xB8", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\x80"}) {
+  for (const char* bad :
+       {"\xFF", "\xC0\x80", "\xE4\xB8", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\x80"}) {
     EXPECT_FALSE(Utf8ToUtf16(bad).has_value()) << bad;
   }
   EXPECT_EQ(Utf16ToUtf8(u"\u4E2D\U0001F600"), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
@@ -100,20 +139,30 @@ TEST(Utf8, ConvertsStrictly) {
 }
 
 TEST(JoinPath, ConcatenatesWithoutNormalising) {
-  EXPECT_EQ(JoinPath("/tmp", "CrypteResult"), "/tmp/CrypteResult");
-  EXPECT_EQ(JoinPath("/", "CrypteResult"), "//CrypteResult");
-  EXPECT_EQ(JoinPath("", "Data.dat"), "/Data.dat");
+  const std::string separator(1, kPathSeparator);
+  EXPECT_EQ(JoinPath("top", "CrypteResult"), "top" + separator + "CrypteResult");
+  EXPECT_EQ(JoinPath(separator, "CrypteResult"), separator + separator + "CrypteResult");
+  EXPECT_EQ(JoinPath("", "Data.dat"), separator + "Data.dat");
 }
 
 TEST(Folders, CountsFoldersWithHiddenOnesButNoFiles) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "Result_1");
   std::filesystem::create_directory(folder / ".hidden");
+#ifdef _WIN32
+  // A leading dot hides nothing on Windows; the attribute does.
+  ASSERT_NE(SetFileAttributesW(WideFromUtf8(folder / ".hidden").c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
+#endif
   std::filesystem::create_directory(folder / "old");
   std::filesystem::create_directories(folder / "old/deeper");
   yanzhou::testing::WriteFileBytes(folder / "file.txt", "x");
+#ifdef _WIN32
+  // Making a link needs a privilege on Windows, and Wine makes none at all.
+  EXPECT_EQ(CountSubfolders(folder.Path()), 3);
+#else
   std::filesystem::create_directory_symlink(folder / "old", folder / "link-to-folder");
   EXPECT_EQ(CountSubfolders(folder.Path()), 4);
+#endif
   EXPECT_THROW(CountSubfolders(folder / "missing"), IoError);
 }
 
@@ -174,8 +223,14 @@ TEST(RecordFile, ReportsWhatCannotBeOpenedOrWritten) {
   EXPECT_THROW(RecordFileReader(folder / "missing"), IoError);
   EXPECT_THROW(RecordFileReader(folder.Path()), IoError);  // a folder is no record file
   EXPECT_THROW(RecordFileWriter(folder / "missing/file"), IoError);
+}
 
-  // A write that runs into the file-size limit fails loudly instead of leaving a short file.
+// A write that runs into the file-size limit fails loudly instead of leaving a short file.
+TEST(RecordFile, FailsLoudlyAtTheFileSizeLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no per-process file-size limit to run into";
+#else
+  TempFolder folder;
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
@@ -184,6 +239,7 @@ TEST(RecordFile, ReportsWhatCannotBeOpenedOrWritten) {
   RecordFileWriter writer(folder / "limited");
   EXPECT_THROW(writer.Write(std::vector<std::uint8_t>(1000)), IoError);
   setrlimit(RLIMIT_FSIZE, &limit);
+#endif
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ std::vector<Position> PositionsOf(const TFindResultObj& found) {
   std::vector<Position> positions;
   for (std::size_t p = 0; p < found.FindArr.size(); ++p) {
     const char16_t raw = found.NotFindArr[p];
-    positions.push_back({found.FindArr[p], raw == TFindResultObj::kNoRawUnit ? u"" : std::u16string(1, raw)});
+    positions.push_back(
+        {found.FindArr[p], raw == TFindResultObj::kNoRawUnit ? u"" : std::u16string(1, raw)});
   }
   return positions;
 }
@@ -62,9 +63,15 @@ int IndexOf(char16_t unit) {
   return -1;
 }
 
-Position Found(char16_t unit) { return {IndexOf(unit), {}}; }
-Position Raw(char16_t unit) { return {-1, std::u16string(1, unit)}; }
-Position Nothing() { return {}; }
+Position Found(char16_t unit) {
+  return {IndexOf(unit), {}};
+}
+Position Raw(char16_t unit) {
+  return {-1, std::u16string(1, unit)};
+}
+Position Nothing() {
+  return {};
+}
 
 struct ScanCase {
   const char* name;
@@ -75,19 +82,22 @@ struct ScanCase {
 TEST(ScanText, RecordsEveryPositionAsTheLinesAreCut) {
   const std::vector<ScanCase> cases = {
       {"one unit three times", u"aaa", {Found(u'a'), Found(u'a'), Found(u'a')}},
-      {"two lines", u"ab\r\nc",
-       {Found(u'a'), Found(u'b'), Raw(u'\r'), Raw(u'\n'), Found(u'c')}},
-      {"empty middle line", u"x\r\n\r\ny",
+      {"two lines", u"ab\r\nc", {Found(u'a'), Found(u'b'), Raw(u'\r'), Raw(u'\n'), Found(u'c')}},
+      {"empty middle line",
+       u"x\r\n\r\ny",
        {Found(u'x'), Raw(u'\r'), Raw(u'\n'), Raw(u'\r'), Raw(u'\n'), Found(u'y')}},
       {"final line break", u"ab\r\n", {Found(u'a'), Found(u'b'), Nothing(), Nothing()}},
       {"line break alone", u"\r\n", {Nothing(), Nothing()}},
-      {"ideographic space alone between CJK", u"中\u3000国",
+      {"ideographic space alone between CJK",
+       u"中\u3000国",
        {Found(u'中'), Raw(u'\u3000'), Found(u'国')}},
       {"ideographic space alone at line start", u"\u3000中", {Raw(u'\u3000'), Found(u'中')}},
       {"ideographic space at line end", u"中\u3000", {Found(u'中'), Found(u'\u3000')}},
-      {"ideographic space beside another unit", u"\u3000a中",
+      {"ideographic space beside another unit",
+       u"\u3000a中",
        {Found(u'\u3000'), Found(u'a'), Found(u'中')}},
-      {"second line starts with a lone unit", u"a\r\n\u3000中",
+      {"second line starts with a lone unit",
+       u"a\r\n\u3000中",
        {Found(u'a'), Raw(u'\r'), Raw(u'\n'), Raw(u'\u3000'), Found(u'中')}},
       {"tab alone between CJK", u"中\t国", {Found(u'中'), Raw(u'\t'), Found(u'国')}},
       {"surrogate pair", u"\U0001F600", {Raw(u'\xD83D'), Raw(u'\xDE00')}},
@@ -126,7 +136,8 @@ TEST(ScanText, GivesTheLiteralResultOnRandomTextsOfEveryShape) {
   for (int round = 0; round < 400; ++round) {
     const std::u16string text = testing::RandomText(random, 1 + round % 120);
     const int table = round % 3;
-    const ArrStringCode code = TMySecret::ArrStaticToDynamic(kBuiltInCodeTables[std::size_t(table)]);
+    const ArrStringCode code =
+        TMySecret::ArrStaticToDynamic(kBuiltInCodeTables[std::size_t(table)]);
     ASSERT_EQ(PositionsOf(ScanWith(text, code).found), PositionsOf(LiteralScanOf(text, code)))
         << "round " << round << ": " << testing::Describe(text);
   }

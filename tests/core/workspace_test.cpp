@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "support/temp_folder.h"
 #include "workspace/workspace.h"
@@ -40,9 +43,9 @@ TEST(CreateTempDir, FindsOrMakesTheFourFolders) {
     ASSERT_TRUE(outcome.workspace) << c.name;
     EXPECT_TRUE(outcome.workspace->Sucess);
     EXPECT_EQ(outcome.workspace->TempDir, root);
-    EXPECT_EQ(outcome.workspace->StrDir, root + "/StrCrypte");
-    EXPECT_EQ(outcome.workspace->FileDir, root + "/FileCrypte");
-    EXPECT_EQ(outcome.workspace->DirectoryDir, root + "/DirectoryCrypte");
+    EXPECT_EQ(outcome.workspace->StrDir, platform::JoinPath(root, "StrCrypte"));
+    EXPECT_EQ(outcome.workspace->FileDir, platform::JoinPath(root, "FileCrypte"));
+    EXPECT_EQ(outcome.workspace->DirectoryDir, platform::JoinPath(root, "DirectoryCrypte"));
     for (const std::string& name : kFolders) EXPECT_TRUE(fs::is_directory(folder / name)) << c.name;
   }
 }
@@ -63,6 +66,9 @@ TEST(CreateTempDir, FailsWhenAFolderCannotBeMade) {
 
 // Root writes anywhere, so the check runs in a child that has given up root.
 TEST(CreateTempDir, FailsInAReadOnlyFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows folder is closed to writing by its access list, not its mode bits";
+#else
   TempFolder folder;
   fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec |
                                      fs::perms::group_read | fs::perms::group_exec |
@@ -81,13 +87,15 @@ TEST(CreateTempDir, FailsInAReadOnlyFolder) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(fs::exists(folder / "CrypteResult"));
+#endif
 }
 
 TEST(CreateTempDir, JoinsPathsWithoutNormalising) {
   TempFolder folder;
-  const TempDirOutcome outcome = CreateTempDir(folder.Path() + "/");
+  const TempDirOutcome outcome = CreateTempDir(folder.Path() + platform::kPathSeparator);
   ASSERT_TRUE(outcome.workspace);
-  EXPECT_EQ(outcome.workspace->TempDir, folder.Path() + "//CrypteResult");
+  EXPECT_EQ(outcome.workspace->TempDir,
+            folder.Path() + platform::kPathSeparator + platform::kPathSeparator + "CrypteResult");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 # usage: exchange_result_folders.sh WINE WINDOWS_CLI LINUX_CLI GOLDEN_FOLDER
 set -euo pipefail
 
-wine=$1 windows_cli=$2 linux_cli=$3 golden=$4
+wine=$1
+# Absolute, since every encryption runs in a folder of its own.
+windows_cli=$(realpath "$2") linux_cli=$(realpath "$3") golden=$(realpath "$4")
 for program in "$windows_cli" "$linux_cli"; do
   [[ -x $program ]] || { echo "missing program: $program" >&2; exit 1; }
 done
@@ -120,11 +122,13 @@ for i in "${!names[@]}"; do
   unset folder
 done
 
-# The golden folder, made by an early build, holds its text as decrypt prints it.
+# The golden folder, made by an early build, comes with its text; decrypt prints that text
+# and one line break.
+golden_text="$(<"$golden/text.txt")"$'\n'
 for reader in linux windows; do
   decrypted=$(cli "$reader" decrypt "$(path_for "$reader" "$golden")" && echo .) ||
     { fail "golden: $reader could not decrypt it"; continue; }
-  cmp -s <(printf '%s' "${decrypted%.}") "$golden/text.txt" || fail "golden: $reader read another text"
+  [[ ${decrypted%.} == "$golden_text" ]] || fail "golden: $reader read another text"
 done
 
 if ((failures)); then

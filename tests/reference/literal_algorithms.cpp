@@ -20,7 +20,8 @@ void LookupAndRecord(char16_t unit, int& position, const ArrStringCode& Code, in
     return;
   }
   for (int k = 0; k < Sn; ++k) {
-    if (Code[static_cast<std::size_t>(k)].size() == 1 && Code[static_cast<std::size_t>(k)][0] == unit) {
+    if (Code[static_cast<std::size_t>(k)].size() == 1 &&
+        Code[static_cast<std::size_t>(k)][0] == unit) {
       result.FindArr[static_cast<std::size_t>(position++)] = k;
       return;
     }
@@ -113,7 +114,8 @@ LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::stri
   for (std::size_t at = 0; at + 8 <= dataBytes.size(); at += 8) {
     const std::int32_t codeNumber = Int32At(dataBytes, at);
     if (codeNumber == -1) {
-      const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(dataBytes[at + 4]), 2);
+      const std::size_t length =
+          std::min<std::size_t>(static_cast<unsigned char>(dataBytes[at + 4]), 2);
       result.text += codec.ToUnicode(dataBytes.substr(at + 5, length));
       continue;
     }

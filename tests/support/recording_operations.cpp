@@ -111,7 +111,9 @@ void RecordingOperations::AdvanceProgress() {
   position_ = std::min(position_ + 1, maximum_);
 }
 
-void RecordingOperations::SetStatus(const std::u16string& text) { Record({Kind::Status, text}); }
+void RecordingOperations::SetStatus(const std::u16string& text) {
+  Record({Kind::Status, text});
+}
 
 void RecordingOperations::Message(const std::u16string& text) {
   Record({Kind::Message, text});
@@ -129,7 +131,11 @@ void RecordingOperations::MessageWithNumber(const std::u16string& pattern, int n
   Message(FormatWithNumber(pattern, number));
 }
 
-std::u16string ToText(std::string_view utf8) { return platform::Utf8ToUtf16(utf8).value(); }
-std::string ToUtf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+std::u16string ToText(std::string_view utf8) {
+  return platform::Utf8ToUtf16(utf8).value();
+}
+std::string ToUtf8(std::u16string_view text) {
+  return platform::Utf16ToUtf8(text);
+}
 
 }  // namespace yanzhou::testing

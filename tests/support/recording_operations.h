@@ -28,7 +28,7 @@ class RecordingOperations : public WorkerOperations {
 
   struct Event {
     Kind kind;
-    std::u16string text;  // Status, Message, ShowText
+    std::u16string text;   // Status, Message, ShowText
     long long number = 0;  // ReadOnly (0/1), Maximum, Position, Advance (how many in a row)
     bool operator==(const Event&) const = default;
   };

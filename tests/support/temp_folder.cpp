@@ -44,8 +44,12 @@ ScopedCurrentDirectory::~ScopedCurrentDirectory() {
   std::filesystem::current_path(previous_, ignored);
 }
 
-ScopedCodePage::ScopedCodePage(int codePage) { platform::SetSystemAnsiCodePage(codePage); }
-ScopedCodePage::~ScopedCodePage() { platform::SetSystemAnsiCodePage(0); }
+ScopedCodePage::ScopedCodePage(int codePage) {
+  platform::SetSystemAnsiCodePage(codePage);
+}
+ScopedCodePage::~ScopedCodePage() {
+  platform::SetSystemAnsiCodePage(0);
+}
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
