@@ -55,6 +55,8 @@ long_text=$(for ((i = 0; i < 12500; ++i)); do printf '中文，abc\n'; done)
 
 # name | text given to encrypt | text that decrypt prints (empty: the text is refused)
 names=(chinese ascii code_page line_breaks spaces long emoji thai)
+# The curly quotes below are text to encrypt.
+# shellcheck disable=SC1112
 texts=(
   $'砚舟加解密工具，第一行。\r\n第二行：数字 0123456789！'
   'Hello, World! (a+b)*c = d; ~`@#$%^&_-|\/<>?"'"'"
@@ -65,6 +67,7 @@ texts=(
   '加密😀'
   'ก'
 )
+# shellcheck disable=SC1112
 expected=(
   $'砚舟加解密工具，第一行。\n第二行：数字 0123456789！\n'
   'Hello, World! (a+b)*c = d; ~`@#$%^&_-|\/<>?"'"'"$'\n'
