@@ -16,7 +16,8 @@ const char* const kUsage =
     "decrypt  prints the text of a result folder as UTF-8\n"
     "\n"
     "  --quiet        only errors on standard error\n"
-    "  --code-page N  the Windows ANSI code page for raw characters (default: from the locale)\n"
+    "  --code-page N  the Windows ANSI code page for raw characters (default: the system's;\n"
+    "                on Linux the one that Windows gives the locale)\n"
     "\n"
     "exit status: 0 done, 1 refused or failed, 2 usage error\n";
 

@@ -9,8 +9,25 @@
 
 namespace yanzhou::platform {
 
+namespace {
+
+// ICU's table for 932 is IBM's, which moves three control codes about: byte 0x1A reads as
+// U+001C, 0x1C as U+007F and 0x7F as U+001A. Windows, like every ANSI code page, keeps
+// bytes below 0x80 as they are; these put ICU's answers right.
+char16_t WindowsControlCode(char16_t fromIcu) {
+  switch (fromIcu) {
+    case 0x001C: return 0x001A;
+    case 0x007F: return 0x001C;
+    case 0x001A: return 0x007F;
+    default: return fromIcu;
+  }
+}
+
+}  // namespace
+
 struct RawAnsiConverter::State {
   UConverter* converter = nullptr;
+  bool movesControlCodes = false;
   ~State() {
     if (converter != nullptr) ucnv_close(converter);
   }
@@ -27,11 +44,13 @@ RawAnsiConverter::RawAnsiConverter(int codePage) : state_(std::make_unique<State
   status = U_ZERO_ERROR;
   ucnv_setSubstChars(state_->converter, "?", 1, &status);
   ucnv_setFallback(state_->converter, false);
+  state_->movesControlCodes = codePage == 932;
 }
 
 RawAnsiConverter::~RawAnsiConverter() = default;
 
 std::string RawAnsiConverter::FromUnicode(char16_t unit) {
+  if (unit < 0x80) return std::string(1, static_cast<char>(unit));
   const UChar source[1] = {static_cast<UChar>(unit)};
   char target[8];
   UErrorCode status = U_ZERO_ERROR;
@@ -51,6 +70,9 @@ std::u16string RawAnsiConverter::ToUnicode(std::string_view bytes) {
                                      static_cast<int32_t>(bytes.size()), &status);
   if (U_FAILURE(status) || size < 0) return u"?";
   result.resize(static_cast<std::size_t>(size));
+  if (state_->movesControlCodes) {
+    for (char16_t& unit : result) unit = WindowsControlCode(unit);
+  }
   return result;
 }
 

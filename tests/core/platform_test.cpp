@@ -107,6 +107,9 @@ TEST(AnsiCodec, ConvertsAsTheSystemDoes) {
       {1252, u'\u3000', "?", false},
       {1252, u'\u0100', "?", false},  // no best fit to "A" passes as exact
       {932, u'\uFF0C', "\x81\x43", true},
+      {932, u'\x1A', "\x1A", true},  // control codes keep their bytes in every code page
+      {932, u'\x1C', "\x1C", true},
+      {932, u'\x7F', "\x7F", true},
   };
   for (const Conversion& c : cases) {
     AnsiCodec codec(c.codePage);
