@@ -1,8 +1,9 @@
 #include "ui/main_thread_operations.h"
 
-#include <QCoreApplication>
 #include <atomic>
 #include <future>
+#include <optional>
+#include <stdexcept>
 
 #include "ui/memo_text.h"
 #include "ui/message_box.h"
@@ -29,61 +30,31 @@ std::shared_ptr<MainThreadOperations> MainThreadOperations::Create(WorkerControl
   return std::make_shared<MainThreadOperations>(std::move(controls));
 }
 
+// The queue applies progress steps straight to the bar, which it may outlive.
 MainThreadOperations::MainThreadOperations(WorkerControls controls)
-    : controls_(std::move(controls)) {}
+    : controls_(std::move(controls)), queue_([bar = controls_.ProgressBar1](int steps) {
+        if (bar != nullptr) bar->Advance(steps);
+      }) {}
 
+// What is still queued is answered without the controls; later requests never reach the
+// main thread.
 void MainThreadOperations::Release() {
   controls_ = {};
+  queue_.Close();
   for (const QPointer<QMessageBox>& box : std::exchange(workerBoxes_, {})) {
     if (box != nullptr) box->done(QMessageBox::Ok);
   }
 }
 
-// Workers ask from their own threads; the queue is drained by the main thread's event loop.
-// One posted drain serves every request that arrives until it runs.
-void MainThreadOperations::Enqueue(Pending pending) {
-  bool post = false;
-  {
-    const std::lock_guard guard(queueLock_);
-    if (pending.advances > 0 && !queue_.empty() && queue_.back().advances > 0) {
-      queue_.back().advances += pending.advances;
-    } else {
-      queue_.push_back(std::move(pending));
-    }
-    post = !std::exchange(drainPosted_, true);
-  }
-  if (post) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [self = shared_from_this()] { self->Drain(); },
-        Qt::QueuedConnection);
-  }
-}
-
-void MainThreadOperations::Drain() {
-  std::deque<Pending> taken;
-  {
-    const std::lock_guard guard(queueLock_);
-    taken.swap(queue_);
-    drainPosted_ = false;
-  }
-  for (const Pending& pending : taken) Apply(pending);
-}
-
-void MainThreadOperations::Apply(const Pending& pending) {
-  if (pending.advances == 0) {
-    pending.run(controls_);
-  } else if (controls_.ProgressBar1 != nullptr) {
-    controls_.ProgressBar1->Advance(pending.advances);
-  }
-}
-
+// Once the queue is closed the request is answered here, on the worker's thread, with no
+// controls, which touches nothing of the main thread's.
 void MainThreadOperations::Ask(Request request) {
   auto waiter = std::make_shared<Waiter>();
   std::future<void> done = waiter->Future();
-  Enqueue({[request = std::move(request), waiter](const WorkerControls& controls) {
-             request(controls, [waiter] { (*waiter)(); });
-           },
-           0});
+  const Done release = [waiter] { (*waiter)(); };
+  if (!queue_.Post([this, request, release] { request(controls_, release); })) {
+    request(WorkerControls{}, release);
+  }
   done.wait();
 }
 
@@ -94,12 +65,15 @@ void MainThreadOperations::Do(std::function<void(const WorkerControls&)> action)
   });
 }
 
+// A worker whose window has gone has no text to work on: it ends here, rather than encrypt
+// an empty text into a new result folder.
 std::u16string MainThreadOperations::ReadSourceText() {
-  std::u16string text;
+  std::optional<std::u16string> text;
   Do([&text](const WorkerControls& controls) {
     if (controls.Memo1 != nullptr) text = ToU16(MemoText(*controls.Memo1));
   });
-  return text;
+  if (!text) throw std::runtime_error("the main window has closed");
+  return *text;
 }
 
 std::vector<std::u16string> MainThreadOperations::ReadSourceLines() {
@@ -132,7 +106,7 @@ void MainThreadOperations::SetProgressPosition(int position) {
 }
 
 void MainThreadOperations::AdvanceProgress() {
-  Enqueue({nullptr, 1});
+  queue_.Advance();
 }
 
 void MainThreadOperations::SetStatus(const std::u16string& text) {

@@ -4,12 +4,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "ui/main_thread_queue.h"
 #include "ui/progress_bar.h"
 #include "workeroperations/worker_operations.h"
 
@@ -27,10 +26,11 @@ struct WorkerControls {
 // worker waits for each request except AdvanceProgress; runs of advances are queued and
 // applied in one step, always before whatever the worker asks next. Workers hold this object,
 // so it outlives the window: once the window has let go of it (Release), requests are
-// answered without touching any widget, and no worker is left waiting.
-class MainThreadOperations final : public WorkerOperations,
-                                   public std::enable_shared_from_this<MainThreadOperations> {
+// answered without touching any widget, and no worker is left waiting; a worker that then
+// asks for the source text ends its run.
+class MainThreadOperations final : public WorkerOperations {
  public:
+  // Main thread.
   static std::shared_ptr<MainThreadOperations> Create(WorkerControls controls);
   explicit MainThreadOperations(WorkerControls controls);
 
@@ -54,24 +54,13 @@ class MainThreadOperations final : public WorkerOperations,
   // `done` when the request has been carried out.
   using Request = std::function<void(const WorkerControls&, const Done& done)>;
 
-  // One entry of the queue: a request, or a run of advances.
-  struct Pending {
-    std::function<void(const WorkerControls&)> run;
-    int advances = 0;
-  };
-
   // Carries out a request that needs no more than the controls, and waits for it.
   void Do(std::function<void(const WorkerControls&)> action);
   void Ask(Request request);
-  void Enqueue(Pending pending);
-  void Drain();
-  void Apply(const Pending& pending);
 
   WorkerControls controls_;                         // main thread only
   std::vector<QPointer<QMessageBox>> workerBoxes_;  // main thread only
-  std::mutex queueLock_;
-  std::deque<Pending> queue_;
-  bool drainPosted_ = false;
+  MainThreadQueue queue_;
 };
 
 }  // namespace yanzhou::ui

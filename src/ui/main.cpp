@@ -1,0 +1,5 @@
+#include "ui/start_up.h"
+
+int main(int argc, char** argv) {
+  return yanzhou::ui::RunProgram(argc, argv);
+}
