@@ -16,8 +16,6 @@
 namespace yanzhou::platform {
 namespace {
 
-constexpr std::size_t kReadBufferSize = 64 * 1024;
-
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -144,28 +142,12 @@ RecordFileReader::RecordFileReader(const std::string& path)
 
 RecordFileReader::~RecordFileReader() = default;
 
-bool RecordFileReader::ReadRecord(std::span<std::uint8_t> record) {
-  if (end_ - begin_ < record.size() && !Refill(record.size())) return false;
-  std::memcpy(record.data(), buffer_.get() + begin_, record.size());
-  begin_ += record.size();
-  return true;
-}
-
-// Reads on until `wanted` bytes are buffered or the file has ended.
-bool RecordFileReader::Refill(std::size_t wanted) {
-  std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-  end_ -= begin_;
-  begin_ = 0;
-  while (end_ < wanted && !atEnd_) {
-    const ssize_t got = ::read(handle_->fd.Get(), buffer_.get() + end_, kReadBufferSize - end_);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw IoError("cannot read", path_, SystemErrorText(errno));
-    }
-    if (got == 0) atEnd_ = true;
-    end_ += static_cast<std::size_t>(got);
+std::size_t RecordFileReader::ReadSome(std::uint8_t* into, std::size_t capacity) {
+  while (true) {
+    const ssize_t got = ::read(handle_->fd.Get(), into, capacity);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw IoError("cannot read", path_, SystemErrorText(errno));
   }
-  return end_ >= wanted;
 }
 
 }  // namespace yanzhou::platform

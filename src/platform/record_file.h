@@ -40,7 +40,11 @@ class RecordFileReader {
   bool ReadRecord(std::span<std::uint8_t> record);
 
  private:
+  static constexpr std::size_t kReadBufferSize = 64 * 1024;
+
   bool Refill(std::size_t wanted);
+  // Reads what the file gives, at most `capacity` bytes; 0 at its end. Throws IoError.
+  std::size_t ReadSome(std::uint8_t* into, std::size_t capacity);
 
   struct Handle;
   std::unique_ptr<Handle> handle_;

@@ -14,8 +14,6 @@
 namespace yanzhou::platform {
 namespace {
 
-constexpr std::size_t kReadBufferSize = 64 * 1024;
-
 // Owns a file handle from CreateFileW.
 class FileHandle {
  public:
@@ -206,28 +204,12 @@ RecordFileReader::RecordFileReader(const std::string& path)
 
 RecordFileReader::~RecordFileReader() = default;
 
-bool RecordFileReader::ReadRecord(std::span<std::uint8_t> record) {
-  if (end_ - begin_ < record.size() && !Refill(record.size())) return false;
-  std::memcpy(record.data(), buffer_.get() + begin_, record.size());
-  begin_ += record.size();
-  return true;
-}
-
-// Reads on until `wanted` bytes are buffered or the file has ended.
-bool RecordFileReader::Refill(std::size_t wanted) {
-  std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-  end_ -= begin_;
-  begin_ = 0;
-  while (end_ < wanted && !atEnd_) {
-    DWORD got = 0;
-    if (::ReadFile(handle_->file.Get(), buffer_.get() + end_,
-                   static_cast<DWORD>(kReadBufferSize - end_), &got, nullptr) == 0) {
-      throw IoError("cannot read", path_, LastErrorText());
-    }
-    if (got == 0) atEnd_ = true;
-    end_ += got;
+std::size_t RecordFileReader::ReadSome(std::uint8_t* into, std::size_t capacity) {
+  DWORD got = 0;
+  if (::ReadFile(handle_->file.Get(), into, static_cast<DWORD>(capacity), &got, nullptr) == 0) {
+    throw IoError("cannot read", path_, LastErrorText());
   }
-  return end_ >= wanted;
+  return got;
 }
 
 }  // namespace yanzhou::platform
