@@ -1,6 +1,7 @@
 // The engine on 100000-code-unit texts of four shapes, each beside the plain algorithm it
 // replaces. bench/run_engine_bench.sh prints the speed-ups.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <map>
@@ -176,4 +177,15 @@ BENCHMARK(LiteralDecrypt)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMil
 }  // namespace
 }  // namespace yanzhou
 
-BENCHMARK_MAIN();
+// Freed memory stays in the process, so that each iteration measures the work and not the
+// kernel handing the same pages back and forth: without this, glibc returns the top of the
+// heap after every iteration and the page faults of the next one outweigh a fast scan.
+int main(int argc, char** argv) {
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -15,15 +15,17 @@ CodeLookup::CodeLookup(const ArrStringCode& Code) : lowest_(0x10000, -1) {
 
 void ScanText(const std::vector<std::u16string>& lines, const CodeLookup& lookup,
               TFindResultObj& result, WorkerOperations& operations) {
+  // Both arrays hold `length` entries, and no position at or past it is written.
   const int length = static_cast<int>(result.FindArr.size());
+  std::int32_t* const found = result.FindArr.data();
+  char16_t* const raw = result.NotFindArr.data();
   WalkScanPieces(lines, [&](const ScanPiece& piece) {
-    if (piece.position >= length) return false;  // never past the counted length
+    if (piece.position >= length) return false;
     const std::int32_t index = piece.alwaysRaw ? -1 : lookup.LowestIndexOf(piece.unit);
-    const auto at = static_cast<std::size_t>(piece.position);
     if (index >= 0) {
-      result.FindArr[at] = index;
+      found[piece.position] = index;
     } else {
-      result.NotFindArr[at] = piece.unit;
+      raw[piece.position] = piece.unit;
     }
     operations.AdvanceProgress();
     return true;

@@ -17,7 +17,8 @@ class WorkerOperations;
 class CodeLookup {
  public:
   explicit CodeLookup(const ArrStringCode& Code);
-  std::int32_t LowestIndexOf(char16_t unit) const { return lowest_[unit]; }
+  // Every code unit has a slot, so the look-up needs no bounds check.
+  std::int32_t LowestIndexOf(char16_t unit) const { return lowest_.data()[unit]; }
 
  private:
   std::vector<std::int32_t> lowest_;
@@ -34,34 +35,48 @@ struct ScanPiece {
   bool alwaysRaw;
 };
 
-// Walks the lines as the scan cuts them, in one pass: each line, with CR LF after every line
-// but the last, is cut into single code units, except that a run of non-CJK units before a
-// CJK unit is one piece, which matters only when it is one unit outside 32-126. A U+0000
-// hides every CJK unit after it from the piece that it stands in. The CR LF after a line can
-// never be part of such a run, since no CJK unit follows it on its line. `visit` returns
-// false to stop.
+// Walks the lines as the scan cuts them, in one pass. Each line, with CR LF after every line
+// but the last, is cut into pieces from the front: a CJK unit is a piece of its own; a run of
+// other units that ends before a CJK unit is one piece, which matters only when it is one
+// unit outside 32-126 (always stored raw); a run that ends at a U+0000 or at the end of the
+// line, the U+0000 included, is cut unit by unit, since no CJK unit lies ahead of it. The
+// CR LF after a line belongs to no run, since no CJK unit follows it on its line. `visit`
+// returns false to stop.
 template <typename Visit>
 void WalkScanPieces(const std::vector<std::u16string>& lines, Visit&& visit) {
   int position = 0;
   for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
-    const std::u16string_view line = lines[lineIndex];
+    const char16_t* const units = lines[lineIndex].data();  // the hot loop reads it unchecked
+    const std::size_t size = lines[lineIndex].size();
     const int lineNumber = static_cast<int>(lineIndex);
-    // `stop` is the first CJK or NUL unit at or after `i`: where the piece starting at `i` ends.
-    std::size_t stop = 0;
-    for (std::size_t i = 0; i < line.size();) {
-      if (stop < i) stop = i;
-      while (stop < line.size() && !IsChineseUnit(line[stop]) && line[stop] != u'\0') ++stop;
-      const bool chineseAhead = stop < line.size() && IsChineseUnit(line[stop]);
-      const std::size_t pieceEnd = chineseAhead && stop > i ? stop : i + 1;
-      const bool alwaysRaw =
-          pieceEnd - i == 1 && chineseAhead && stop > i && (line[i] < 32 || line[i] > 126);
-      for (; i < pieceEnd; ++i, ++position) {
-        if (!visit(ScanPiece{position, lineNumber, static_cast<int>(i), line[i], alwaysRaw}))
-          return;
+    const auto visitRun = [&](std::size_t from, std::size_t to, bool alwaysRaw) {
+      for (std::size_t i = from; i < to; ++i) {
+        if (!visit(ScanPiece{position++, lineNumber, static_cast<int>(i), units[i], alwaysRaw})) {
+          return false;
+        }
+      }
+      return true;
+    };
+    for (std::size_t i = 0; i < size;) {
+      if (IsChineseUnit(units[i])) {
+        if (!visitRun(i, i + 1, false)) return;
+        ++i;
+        continue;
+      }
+      std::size_t stop = i;
+      while (stop < size && !IsChineseUnit(units[stop]) && units[stop] != u'\0') ++stop;
+      if (stop < size && IsChineseUnit(units[stop])) {
+        const bool alwaysRaw = stop - i == 1 && (units[i] < 32 || units[i] > 126);
+        if (!visitRun(i, stop, alwaysRaw)) return;
+        i = stop;
+      } else {
+        const std::size_t end = stop < size ? stop + 1 : stop;  // a U+0000 is cut alone too
+        if (!visitRun(i, end, false)) return;
+        i = end;
       }
     }
     if (lineIndex + 1 == lines.size()) break;
-    const int column = static_cast<int>(line.size());
+    const int column = static_cast<int>(size);
     if (!visit(ScanPiece{position++, lineNumber, column, u'\r', false})) return;
     if (!visit(ScanPiece{position++, lineNumber, column + 1, u'\n', false})) return;
   }
