@@ -65,20 +65,6 @@ FolderCreation CreateFolder(const std::string& path, std::error_code& error) {
   return errno == EEXIST ? FolderCreation::AlreadyThere : FolderCreation::Failed;
 }
 
-bool EnsureFolder(const std::string& path, std::error_code& error) {
-  error.clear();
-  if (FolderExists(path)) return true;
-  switch (CreateFolder(path, error)) {
-    case FolderCreation::Created:
-      return true;
-    case FolderCreation::AlreadyThere:
-      return FolderExists(path);
-    case FolderCreation::Failed:
-      return false;
-  }
-  return false;
-}
-
 int CountSubfolders(const std::string& path) {
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
   if (!folder) throw IoError("cannot list", path, SystemErrorText(errno));

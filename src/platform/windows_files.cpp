@@ -112,20 +112,6 @@ FolderCreation CreateFolder(const std::string& path, std::error_code& error) {
                                                : FolderCreation::Failed;
 }
 
-bool EnsureFolder(const std::string& path, std::error_code& error) {
-  error.clear();
-  if (FolderExists(path)) return true;
-  switch (CreateFolder(path, error)) {
-    case FolderCreation::Created:
-      return true;
-    case FolderCreation::AlreadyThere:
-      return FolderExists(path);
-    case FolderCreation::Failed:
-      return false;
-  }
-  return false;
-}
-
 int CountSubfolders(const std::string& path) {
   // The pattern is the folder, a separator and "*"; a folder that ends in a separator
   // already (a drive's root) needs no second one here.
