@@ -4,9 +4,9 @@
 #include <random>
 
 #include "platform/code_page.h"
-#include "platform/little_endian.h"
 #include "reference/literal_algorithms.h"
 #include "resultfolder/result_folder.h"
+#include "support/record_bytes.h"
 #include "support/recording_operations.h"
 #include "support/runs.h"
 #include "support/temp_folder.h"
@@ -15,18 +15,13 @@
 namespace yanzhou {
 namespace {
 
+using testing::Le32;
 using testing::RecordingOperations;
 using testing::ScopedCodePage;
 using testing::Workbench;
 using Kind = RecordingOperations::Kind;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-
-std::string Le32(std::int32_t value) {
-  std::string bytes(4, '\0');
-  platform::PutInt32(reinterpret_cast<std::uint8_t*>(bytes.data()), value);
-  return bytes;
-}
 
 std::string SelectRecord(std::int32_t select, std::int32_t length) {
   return Le32(select) + Le32(length);

@@ -8,10 +8,10 @@
 #include <set>
 #include <thread>
 
-#include "platform/little_endian.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "resultfolder/result_folder.h"
+#include "support/record_bytes.h"
 #include "support/recording_operations.h"
 #include "support/runs.h"
 #include "support/temp_folder.h"
@@ -19,6 +19,8 @@
 namespace yanzhou {
 namespace {
 
+using testing::Int32At;
+using testing::Le32;
 using testing::ReadFileBytes;
 using testing::RecordingOperations;
 using testing::ScopedCodePage;
@@ -36,21 +38,11 @@ ResultFiles ReadResult(const std::string& folder) {
   return {ReadFileBytes(paths.data), ReadFileBytes(paths.encode), ReadFileBytes(paths.select)};
 }
 
-std::int32_t Int32At(const std::string& bytes, std::size_t at) {
-  return platform::GetInt32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
-}
-
 // The code number that the result gives the unit: its lowest index in the result's table.
 std::int32_t CodeNumberOf(const ResultFiles& files, char16_t unit) {
   const auto& table = kBuiltInCodeTables[std::size_t(Int32At(files.select, 0))];
   const auto index = std::size_t(std::find(table.begin(), table.end(), unit) - table.begin());
   return Int32At(files.encode, index * 4);
-}
-
-std::string Le32(std::int32_t value) {
-  std::string bytes(4, '\0');
-  platform::PutInt32(reinterpret_cast<std::uint8_t*>(bytes.data()), value);
-  return bytes;
 }
 
 class EncryptionRun : public ::testing::Test {
