@@ -4,7 +4,7 @@
 # own with the sample picture. Its main window and the picture window must appear, the
 # workspace folders must be made there, and the program must end when told to.
 set -euo pipefail
-program=$PWD/${YANZHOU_BUILD:-build/linux}/src/ui/yanzhou
+program=$PWD/${YANZHOU_BUILD:-build/linux}/src/ui/qt/yanzhou
 if [[ ! -x $program ]]; then
   echo "no desktop program at $program (stage 10 builds it)" >&2
   exit 1

@@ -6,7 +6,7 @@
 
 #include "platform/paths.h"
 #include "support/temp_folder.h"
-#include "ui/memo_text.h"
+#include "ui/qt/memo_text.h"
 #include "ui_test_support.h"
 #include "workeroperations/detached_worker.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "support/temp_folder.h"
-#include "ui/folder_listing.h"
-#include "ui/memo_text.h"
-#include "ui/message_box.h"
+#include "ui/qt/folder_listing.h"
+#include "ui/qt/memo_text.h"
+#include "ui/qt/message_box.h"
 
 namespace yanzhou::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "support/temp_folder.h"
-#include "ui/message_box.h"
-#include "ui/start_up.h"
+#include "ui/qt/message_box.h"
+#include "ui/qt/start_up.h"
 
 namespace yanzhou::ui::testing {
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "platform/text.h"
-#include "ui/main_thread_operations.h"
-#include "ui/memo_text.h"
+#include "ui/qt/main_thread_operations.h"
+#include "ui/qt/memo_text.h"
 #include "ui_test_support.h"
 #include "workeroperations/detached_worker.h"
 

@@ -1,4 +1,4 @@
-#include "ui/application_object.h"
+#include "ui/qt/application_object.h"
 
 namespace yanzhou::ui {
 

@@ -1,12 +1,12 @@
-#include "ui/main_thread_operations.h"
+#include "ui/qt/main_thread_operations.h"
 
 #include <atomic>
 #include <future>
 #include <optional>
 #include <stdexcept>
 
-#include "ui/memo_text.h"
-#include "ui/message_box.h"
+#include "ui/qt/memo_text.h"
+#include "ui/qt/message_box.h"
 
 namespace yanzhou::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "encryption/encryption_locks.h"
-#include "ui/main_thread_operations.h"
-#include "ui/progress_bar.h"
+#include "ui/qt/main_thread_operations.h"
+#include "ui/qt/progress_bar.h"
 #include "workspace/workspace.h"
 
 namespace yanzhou::ui {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "ui/application_object.h"
-#include "ui/form1.h"
-#include "ui/form3.h"
+#include "ui/qt/application_object.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/form3.h"
 
 namespace yanzhou::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/form3.h"
+#include "ui/qt/form3.h"
 
 #include <QDir>
 #include <QShowEvent>
@@ -6,10 +6,10 @@
 
 #include "decryption/decryption_thread.h"
 #include "resultfolder/result_folder.h"
-#include "ui/folder_listing.h"
-#include "ui/form_font.h"
-#include "ui/memo_text.h"
-#include "ui/message_box.h"
+#include "ui/qt/folder_listing.h"
+#include "ui/qt/form_font.h"
+#include "ui/qt/memo_text.h"
+#include "ui/qt/message_box.h"
 
 namespace yanzhou::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,10 +9,10 @@
 
 #include "encryption/encryption_thread.h"
 #include "platform/paths.h"
-#include "ui/form_font.h"
-#include "ui/memo_text.h"
-#include "ui/message_box.h"
-#include "ui/picture_window.h"
+#include "ui/qt/form_font.h"
+#include "ui/qt/memo_text.h"
+#include "ui/qt/message_box.h"
+#include "ui/qt/picture_window.h"
 
 namespace yanzhou::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/picture_window.h"
+#include "ui/qt/picture_window.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <memory>
 
-#include "ui/application_object.h"
+#include "ui/qt/application_object.h"
 
 namespace yanzhou::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/memo_text.h"
+#include "ui/qt/memo_text.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

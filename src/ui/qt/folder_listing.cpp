@@ -1,4 +1,4 @@
-#include "ui/folder_listing.h"
+#include "ui/qt/folder_listing.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/main_thread_queue.h"
-#include "ui/progress_bar.h"
+#include "ui/qt/main_thread_queue.h"
+#include "ui/qt/progress_bar.h"
 #include "workeroperations/worker_operations.h"
 
 namespace yanzhou::ui {

@@ -1,4 +1,4 @@
-#include "ui/main_thread_queue.h"
+#include "ui/qt/main_thread_queue.h"
 
 #include <fcntl.h>
 #include <unistd.h>
