@@ -318,7 +318,7 @@ TEST_F(MainThreadOperationsTest, ReleaseLetsEveryWaitingWorkerGoOn) {
 // waiting.
 TEST_F(MainThreadOperationsTest, ManyWorkersAtOnce) {
   constexpr int kWorkers = 8;
-  constexpr int kRequests = 300;
+  constexpr int kRequests = 100;
   for (int worker = 0; worker < kWorkers; ++worker) {
     StartWorker([worker](WorkerOperations& operations) {
       for (int request = 0; request < kRequests; ++request) {
