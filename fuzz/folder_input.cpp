@@ -52,7 +52,12 @@ std::size_t CodeRecordCount(const std::string& data) {
 }
 
 std::string Quoted(const std::u16string& text) {
-  return "\"" + platform::Utf16ToUtf8(text) + "\"";
+  // Appended in place: "\"" + a temporary string makes GCC 12 at -O3 see an overlapping copy
+  // inside std::string::insert that cannot happen (-Wrestrict).
+  std::string quoted = "\"";
+  quoted += platform::Utf16ToUtf8(text);
+  quoted += '"';
+  return quoted;
 }
 
 std::string Describe(const std::vector<std::u16string>& texts) {

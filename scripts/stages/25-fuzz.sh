@@ -14,7 +14,7 @@ seconds="${YANZHOU_FUZZ_SECONDS:-60}"
 rm -rf "$build"
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DYANZHOU_SANITIZE="address;undefined" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DYANZHOU_FUZZ=ON -DYANZHOU_GUI=OFF -DYANZHOU_BENCH=OFF
+  -DYANZHOU_FUZZ=ON -DYANZHOU_GUI=OFF -DYANZHOU_BENCH=OFF -DYANZHOU_WERROR=ON
 cmake --build "$build" --parallel "$(nproc)" --target fuzz_read_folder fuzz_text_scan
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1"
