@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/io_error.h"
+
 namespace yanzhou::platform {
 
 // A file of fixed-size records, created anew (or emptied) for writing. Every failure,
@@ -26,11 +28,26 @@ class RecordFileWriter {
   std::string path_;
 };
 
-// An existing file of fixed-size records, opened with read and write access and shared
+// A path that names something other than a regular file: a folder, a FIFO, a device, a
+// socket, or a link to one of them. Such a thing is never read as a record file: a FIFO
+// would wait for a writer for ever and a device such as /dev/zero never ends.
+class NotRegularFileError : public IoError {
+ public:
+  explicit NotRegularFileError(const std::string& path)
+      : IoError("cannot read", path, "not a regular file") {}
+};
+
+// Whether something is at `path` (a link followed) that is not a regular file. A path where
+// nothing is, or that cannot be looked at, is not: opening it tells more.
+bool IsThereButNotRegularFile(const std::string& path);
+
+// An existing regular file of fixed-size records, opened with read and write access and shared
 // with other readers and writers; it is only read. Records come one at a time from the
 // start until less than one whole record remains.
 class RecordFileReader {
  public:
+  // Throws NotRegularFileError for anything but a regular file, IoError when it cannot be
+  // opened.
   explicit RecordFileReader(const std::string& path);
   ~RecordFileReader();
   RecordFileReader(const RecordFileReader&) = delete;

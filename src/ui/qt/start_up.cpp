@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/process_signals.h"
 #include "workeroperations/detached_worker.h"
 
 namespace yanzhou::ui {
@@ -17,6 +18,7 @@ ProgramWindows::ProgramWindows()
 ProgramWindows::~ProgramWindows() = default;
 
 int RunProgram(int argc, char** argv) {
+  platform::IgnoreFileSizeLimitSignal();  // a write past the limit fails; the run ends quietly
   QApplication application(argc, argv);
   // The program ends with its main window, whatever other windows are still open.
   QApplication::setQuitOnLastWindowClosed(false);
