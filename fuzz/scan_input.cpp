@@ -29,7 +29,7 @@ const Table& BuiltInTable(int select) {
 }
 
 ArrStringCode SmallTable(const std::u16string& text) {
-  ArrStringCode code;
+  std::vector<std::u16string> code;
   for (std::size_t i = 0; i < std::min<std::size_t>(text.size(), 8); ++i) {
     switch (i % 4) {
       case 2:
@@ -43,7 +43,7 @@ ArrStringCode SmallTable(const std::u16string& text) {
     }
   }
   if (!text.empty()) code.emplace_back(1, text[0]);  // a later duplicate never wins
-  return code;
+  return ArrStringCode(std::move(code));
 }
 
 // The units of the text as the scan walks it: each line and a CR LF after all but the last.

@@ -41,7 +41,7 @@ const std::string* FirstNotRegularFile(const ResultFilePaths& paths) {
 
 struct Decoder {
   const TMySecret& secret;
-  const CodeNumberSlots& slots;
+  CodeNumberSlots& slots;
   platform::AnsiCodec& codec;
 
   void Append(const TDataRecord& record, std::u16string& text) const {
@@ -97,7 +97,7 @@ RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths&
   operations.SetProgressMaximum(std::max(select->longValue, 0));
   operations.MessageWithNumber(std::u16string(kLengthPattern), select->longValue);
 
-  const CodeNumberSlots slots(codeNumbers);
+  CodeNumberSlots slots(codeNumbers);
   const Decoder decoder{secret, slots, *codec};
   std::u16string text;
   std::optional<std::string> readFailure;

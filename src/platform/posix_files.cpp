@@ -129,7 +129,7 @@ bool IsThereButNotRegularFile(const std::string& path) {
 }
 
 RecordFileReader::RecordFileReader(const std::string& path)
-    : path_(path), buffer_(std::make_unique<std::uint8_t[]>(kReadBufferSize)) {
+    : path_(path), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize)) {
   // Looked at before it is opened, since opening a device may already do something; and
   // again once open, since the name may have changed hands meanwhile. Without O_NONBLOCK a
   // FIFO would not even open until a writer came.

@@ -55,6 +55,9 @@ class RecordFileReader {
 
   // Fills `record` with the next whole record; false when less than one remains.
   bool ReadRecord(std::span<std::uint8_t> record);
+  // Fills `records` with as many of the next whole records of `recordSize` bytes as fit into
+  // it and the file holds; how many that was. Bytes of `records` past them may have changed.
+  std::size_t ReadRecords(std::span<std::uint8_t> records, std::size_t recordSize);
 
  private:
   static constexpr std::size_t kReadBufferSize = 64 * 1024;

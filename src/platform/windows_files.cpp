@@ -184,7 +184,7 @@ bool IsThereButNotRegularFile(const std::string& path) {
 }
 
 RecordFileReader::RecordFileReader(const std::string& path)
-    : path_(path), buffer_(std::make_unique<std::uint8_t[]>(kReadBufferSize)) {
+    : path_(path), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize)) {
   if (IsThereButNotRegularFile(path)) throw NotRegularFileError(path);
   // Read and write access, sharing both, as a result file has always been opened for
   // reading: a read-only or locked file is therefore unreadable. Nothing is ever written.

@@ -275,6 +275,49 @@ TEST(RecordFile, ReadsRecordsAcrossItsBuffer) {
   EXPECT_EQ(at, 200000u);
 }
 
+// Many records at once give the same records as one at a time, wherever the file ends and
+// however much was read before.
+TEST(RecordFile, ReadsManyRecordsAtOnceAsOneByOne) {
+  TempFolder folder;
+  struct Case {
+    std::size_t fileSize;
+    std::size_t readFirst;  // records read one at a time first
+    std::size_t asked;      // records asked for at once
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 10},        {3, 0, 10},         {4, 0, 10},
+      {7, 1, 10},        {83935, 0, 20983},  {83932, 0, 20983},
+      {83932, 5, 20983}, {100003, 3, 20983}, {200003, 20000, 30000},
+      {65541, 0, 20000},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder / "records";
+    std::vector<std::uint8_t> bytes(c.fileSize);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    RecordFileWriter writer(path);
+    writer.Write(bytes);
+    writer.Close();
+
+    RecordFileReader reader(path);
+    std::array<std::uint8_t, 4> record{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < c.readFirst && reader.ReadRecord(record); ++i) at += 4;
+    std::vector<std::uint8_t> many(c.asked * 4 + 3);
+    const std::size_t count = reader.ReadRecords(many, 4);
+    const std::size_t expected = std::min(c.asked, (c.fileSize - at) / 4);
+    ASSERT_EQ(count, expected) << c.fileSize;
+    EXPECT_TRUE(std::equal(many.begin(), many.begin() + long(count * 4), bytes.begin() + long(at)))
+        << c.fileSize;
+    at += count * 4;
+    // And on one at a time from where it stopped, to the last whole record.
+    while (reader.ReadRecord(record)) {
+      ASSERT_TRUE(std::equal(record.begin(), record.end(), bytes.begin() + long(at))) << c.fileSize;
+      at += 4;
+    }
+    EXPECT_EQ(at, c.fileSize / 4 * 4) << c.fileSize;
+  }
+}
+
 TEST(RecordFile, ReportsWhatCannotBeOpenedOrWritten) {
   TempFolder folder;
   EXPECT_THROW(RecordFileReader(folder / "missing"), IoError);
