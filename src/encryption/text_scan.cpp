@@ -8,14 +8,14 @@ namespace yanzhou {
 
 namespace {
 
-// Up to this many look-ups a search through the 20983 units of a built-in table (a few
-// microseconds each) costs less than filling 65536 slots.
-constexpr std::size_t kMostSearches = 16;
+// Searching costs about a read of an entry (a few microseconds for the 20983 units of a
+// built-in table); filling the slots, about 16 such searches.
+constexpr std::size_t kSearchedEntriesAtMost = std::size_t{16} * kCodeTableSize;
 
 }  // namespace
 
-CodeLookup::CodeLookup(const ArrStringCode& Code, std::size_t lookups) : builtIn_(Code.BuiltIn()) {
-  if (builtIn_ != nullptr && lookups <= kMostSearches) return;
+CodeLookup::CodeLookup(const ArrStringCode& Code, std::size_t lookups) : code_(Code) {
+  if (Code.size() == 0 || lookups <= kSearchedEntriesAtMost / Code.size()) return;
   lowest_.assign(0x10000, -1);
   for (std::size_t index = 0; index < Code.size(); ++index) {
     const std::u16string_view entry = Code[index];
@@ -26,8 +26,15 @@ CodeLookup::CodeLookup(const ArrStringCode& Code, std::size_t lookups) : builtIn
 }
 
 std::int32_t CodeLookup::Search(char16_t unit) const {
-  const auto found = std::find(builtIn_->begin(), builtIn_->end(), unit);
-  return found == builtIn_->end() ? -1 : static_cast<std::int32_t>(found - builtIn_->begin());
+  if (const ArrOriginCode* const builtIn = code_.BuiltIn()) {
+    const auto found = std::find(builtIn->begin(), builtIn->end(), unit);
+    return found == builtIn->end() ? -1 : static_cast<std::int32_t>(found - builtIn->begin());
+  }
+  for (std::size_t index = 0; index < code_.size(); ++index) {
+    const std::u16string_view entry = code_[index];
+    if (entry.size() == 1 && entry[0] == unit) return static_cast<std::int32_t>(index);
+  }
+  return -1;
 }
 
 void ScanText(const std::vector<std::u16string>& lines, const CodeLookup& lookup,

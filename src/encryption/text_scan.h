@@ -14,9 +14,10 @@ namespace yanzhou {
 class WorkerOperations;
 
 // The lowest table index of a code unit, -1 when the table lacks it. Entries longer or
-// shorter than one code unit never match. Sized to the run: for a few look-ups in a built-in
-// table the table itself is searched; for more, a slot for every code unit is filled once, so
-// that a look-up costs one read instead of a walk through 20983 entries.
+// shorter than one code unit never match. Sized to the run: when the look-ups to come are
+// few for the table's size, the table itself is searched; otherwise a slot for every code
+// unit is filled once, so that a look-up costs one read instead of a walk through 20983
+// entries. `Code` must outlive the look-up.
 class CodeLookup {
  public:
   // `lookups`: how many look-ups are to come, at most.
@@ -31,7 +32,7 @@ class CodeLookup {
  private:
   std::int32_t Search(char16_t unit) const;
 
-  const ArrOriginCode* builtIn_ = nullptr;  // searched when there are no slots
+  const ArrStringCode& code_;  // searched when there are no slots
   std::vector<std::int32_t> lowest_;
 };
 
