@@ -36,9 +36,9 @@ class CodeNumberSlots {
   }
 
  private:
-  // A search through 20983 slots costs a few microseconds; building the table, about as
-  // much as this many of them.
-  static constexpr int kMostSearches = 16;
+  // A search through 20983 slots costs a few microseconds; building the table, a few
+  // times as much.
+  static constexpr int kMostSearches = 4;
 
   using Slot = std::int16_t;
   static constexpr Slot kFree = -1;

@@ -6,11 +6,11 @@
 namespace yanzhou::reference {
 namespace {
 
+// The caller makes sure that 4 bytes are there.
 std::int32_t Int32At(const std::string& bytes, std::size_t at) {
+  const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
   std::uint32_t value = 0;
-  for (int k = 3; k >= 0; --k) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
-  }
+  for (int k = 3; k >= 0; --k) value = (value << 8) | p[k];
   return static_cast<std::int32_t>(value);
 }
 
@@ -137,13 +137,9 @@ LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::stri
       continue;
     }
     auto [answer, isNew] = searched.try_emplace(codeNumber, slots.size());
-    if (isNew) {
-      for (std::size_t slot = 0; slot < slots.size() && secret.Sn > 0; ++slot) {
-        if (slots[slot] == codeNumber) {
-          answer->second = slot;
-          break;
-        }
-      }
+    if (isNew && secret.Sn > 0) {  // the first slot, in ascending order, that holds it
+      answer->second = static_cast<std::size_t>(std::find(slots.begin(), slots.end(), codeNumber) -
+                                                slots.begin());
     }
     if (answer->second < slots.size()) result.text += secret.Code[answer->second];
   }
