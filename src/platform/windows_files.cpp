@@ -130,6 +130,8 @@ int CountSubfolders(const std::string& path) {
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
+    // The type comes with the listing, never from a look at the entry itself, so a link
+    // whose target is gone or loops counts as what it was made as and fails nothing.
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ++count;
   } while (::FindNextFileW(search.Get(), &entry) != 0);
   if (::GetLastError() != ERROR_NO_MORE_FILES) throw IoError("cannot list", path, LastErrorText());
