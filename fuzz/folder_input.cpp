@@ -28,16 +28,18 @@ std::uint32_t SizeAt(std::span<const std::uint8_t> header, std::size_t at) {
 
 std::string Take(std::span<const std::uint8_t>& rest, std::uint32_t size) {
   const std::size_t taken = std::min<std::size_t>(size, rest.size());
-  std::string bytes(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(taken));
+  std::string bytes(reinterpret_cast<const char*>(rest.data()), taken);
   rest = rest.subspan(taken);
   return bytes;
 }
 
 void PutFile(const std::string& path, bool missing, const std::string& bytes) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  if (missing) return;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (missing) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);  // emptied, or created
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file.flush()) throw std::runtime_error("cannot write " + path);
 }
@@ -52,7 +54,12 @@ std::size_t CodeRecordCount(const std::string& data) {
 }
 
 std::string Quoted(const std::u16string& text) {
-  return "\"" + platform::Utf16ToUtf8(text) + "\"";
+  // Appended in place: "\"" + a temporary string makes GCC 12 at -O3 see an overlapping copy
+  // inside std::string::insert that cannot happen (-Wrestrict).
+  std::string quoted = "\"";
+  quoted += platform::Utf16ToUtf8(text);
+  quoted += '"';
+  return quoted;
 }
 
 std::string Describe(const std::vector<std::u16string>& texts) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "cipher/chinese_text.h"
 #include "cipher/my_secret.h"
@@ -14,7 +16,10 @@ namespace {
 
 // A code table with its look-up.
 struct Table {
-  explicit Table(ArrStringCode entries) : code(std::move(entries)), lookup(code) {}
+  explicit Table(ArrStringCode entries, std::size_t lookups = SIZE_MAX)
+      : code(std::move(entries)), lookup(code, lookups) {}
+  Table(const Table&) = delete;  // the look-up refers to this object's own entries
+  Table& operator=(const Table&) = delete;
   ArrStringCode code;
   CodeLookup lookup;
 };
@@ -28,8 +33,40 @@ const Table& BuiltInTable(int select) {
   return tables[static_cast<std::size_t>(select)];
 }
 
+// The literal search's answers for a built-in table, each searched for once per process:
+// the same search for every unit of every input would walk 20983 entries each time. A unit
+// that no entry holds is not searched for at all.
+class RememberedLiteralFind {
+ public:
+  explicit RememberedLiteralFind(const ArrStringCode& code)
+      : code_(code), found_(0x10000, kNowhere) {
+    for (std::size_t k = 0; k < code.size(); ++k) {
+      if (code[k].size() == 1) found_[code[k][0]] = kUnknown;
+    }
+  }
+
+  int operator()(char16_t unit) {
+    int& found = found_[unit];
+    if (found == kUnknown) found = reference::LiteralFind(code_, kCodeTableSize, unit);
+    return found;
+  }
+
+ private:
+  static constexpr int kNowhere = -1;
+  static constexpr int kUnknown = -2;
+  const ArrStringCode& code_;
+  std::vector<int> found_;
+};
+
+RememberedLiteralFind& LiteralFindIn(int select) {
+  static std::array<RememberedLiteralFind, 3> finds = {RememberedLiteralFind(BuiltInTable(0).code),
+                                                       RememberedLiteralFind(BuiltInTable(1).code),
+                                                       RememberedLiteralFind(BuiltInTable(2).code)};
+  return finds[static_cast<std::size_t>(select)];
+}
+
 ArrStringCode SmallTable(const std::u16string& text) {
-  ArrStringCode code;
+  std::vector<std::u16string> code;
   for (std::size_t i = 0; i < std::min<std::size_t>(text.size(), 8); ++i) {
     switch (i % 4) {
       case 2:
@@ -43,7 +80,7 @@ ArrStringCode SmallTable(const std::u16string& text) {
     }
   }
   if (!text.empty()) code.emplace_back(1, text[0]);  // a later duplicate never wins
-  return code;
+  return ArrStringCode(std::move(code));
 }
 
 // The units of the text as the scan walks it: each line and a CR LF after all but the last.
@@ -66,7 +103,7 @@ std::optional<std::string> CheckScanInput(std::span<const std::uint8_t> bytes) {
 
   const int select = header[0] & 3;
   std::optional<Table> own;
-  if (select == 3) own.emplace(SmallTable(text));
+  if (select == 3) own.emplace(SmallTable(text), text.size() + 2);  // a CR LF at most besides
   const Table& table = own ? *own : BuiltInTable(select);
   const ArrStringCode& code = table.code;
   const int given = header[1] | (header[2] << 8);
@@ -78,7 +115,11 @@ std::optional<std::string> CheckScanInput(std::span<const std::uint8_t> bytes) {
   ObservingOperations operations;
   ScanText(lines, table.lookup, scanned, operations);
   TFindResultObj literal = TFindResultObj::Created(length);
-  reference::LiteralScan(lines, code, static_cast<int>(code.size()), literal);
+  if (own) {
+    reference::LiteralScan(lines, code, static_cast<int>(code.size()), literal);
+  } else {
+    reference::LiteralScan(lines, std::ref(LiteralFindIn(select)), literal);
+  }
 
   const auto size = static_cast<std::size_t>(length);
   if (scanned.FindArr.size() != size || scanned.NotFindArr.size() != size) {

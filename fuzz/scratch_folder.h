@@ -4,8 +4,8 @@
 
 namespace yanzhou::fuzzing {
 
-// A fresh folder under the system's temporary folder for one fuzzing process, removed with
-// everything in it when the process ends normally.
+// A fresh folder in memory (/dev/shm) or else under the system's temporary folder, for one
+// fuzzing process, removed with everything in it when the process ends normally.
 class ScratchFolder {
  public:
   ScratchFolder();

@@ -18,7 +18,7 @@ configure_and_build() {  # build folder, sanitizers, more cmake arguments...
   shift 2
   rm -rf "$build"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DYANZHOU_SANITIZE="$sanitizers" -DYANZHOU_BENCH=OFF "$@"
+    -DYANZHOU_SANITIZE="$sanitizers" -DYANZHOU_BENCH=OFF -DYANZHOU_WERROR=ON "$@"
   cmake --build "$build" --parallel "$jobs"
 }
 

@@ -14,10 +14,13 @@ seconds="${YANZHOU_FUZZ_SECONDS:-60}"
 rm -rf "$build"
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DYANZHOU_SANITIZE="address;undefined" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DYANZHOU_FUZZ=ON -DYANZHOU_GUI=OFF -DYANZHOU_BENCH=OFF
+  -DYANZHOU_FUZZ=ON -DYANZHOU_GUI=OFF -DYANZHOU_BENCH=OFF -DYANZHOU_WERROR=ON
 cmake --build "$build" --parallel "$(nproc)" --target fuzz_read_folder fuzz_text_scan
 
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1"
+# A smaller quarantine than the 256 MB default: freed memory comes back sooner, so an input
+# does not fault in fresh pages for every buffer (it cost the folder target half its time);
+# a use after free within the last 16 MB of frees is still caught.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:quarantine_size_mb=16"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LANG=C.UTF-8 LC_ALL= LC_CTYPE=
 

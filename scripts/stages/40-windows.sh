@@ -8,7 +8,7 @@ linux_cli="${YANZHOU_LINUX_CLI:-$PWD/build/linux/src/cli/yanzhou-cli}"  # from s
 if [[ -d $build/wine-prefix ]]; then WINEPREFIX="$PWD/$build/wine-prefix" wineserver -k 2> /dev/null || true; fi
 rm -rf "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DYANZHOU_LINUX_CLI="$linux_cli"
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DYANZHOU_LINUX_CLI="$linux_cli" -DYANZHOU_WERROR=ON
 cmake --build "$build" --parallel "$(nproc)"
 [[ -x $linux_cli ]] || { echo "the Linux build's yanzhou-cli is missing: $linux_cli" >&2; exit 1; }
 

@@ -23,10 +23,7 @@ TMySecret TMySecret::Created(int Select) {
 }
 
 ArrStringCode TMySecret::ArrStaticToDynamic(const ArrOriginCode& Code) {
-  ArrStringCode copy;
-  copy.reserve(Code.size());
-  for (const char16_t unit : Code) copy.emplace_back(1, unit);
-  return copy;
+  return ArrStringCode(Code);  // copied when first changed
 }
 
 void TMySecret::TakeBuiltInTable(int select) {
@@ -35,9 +32,8 @@ void TMySecret::TakeBuiltInTable(int select) {
 }
 
 std::int32_t TMySecret::GeneratorNumber() {
-  platform::Randomize();
   constexpr auto kSpan = static_cast<std::uint32_t>(kHighestCodeNumber - kLowestCodeNumber + 1);
-  return kLowestCodeNumber + static_cast<std::int32_t>(platform::RandomBelow(kSpan));
+  return kLowestCodeNumber + static_cast<std::int32_t>(platform::RandomizeAndDrawBelow(kSpan));
 }
 
 ArrInteger TMySecret::DynamicCode(WorkerOperations& operations) const {

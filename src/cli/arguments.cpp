@@ -71,6 +71,11 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& words, s
     } else if (arguments.path) {
       error = "too many arguments";
       return std::nullopt;
+    } else if (word.empty()) {
+      // An empty name would be joined into "/Select.dat", a file at the root.
+      error = arguments.command == Arguments::Command::Decrypt ? "the FOLDER is empty"
+                                                               : "the FILE is empty";
+      return std::nullopt;
     } else {
       arguments.path = word;
     }

@@ -1,8 +1,5 @@
 #include "cli/commands.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "cli/console_operations.h"
@@ -29,21 +26,19 @@ int Fail(std::u16string_view reason) {
   return Fail(platform::Utf16ToUtf8(reason));
 }
 
+// No UTF-8 text of more than this many bytes fits into the longest text an encryption takes:
+// a UTF-16 code unit takes at most 3 bytes, a byte-order mark 3 more.
+constexpr std::size_t kMostInputBytes = 3 * static_cast<std::size_t>(kMaxSourceLength) + 3;
+
 std::optional<std::string> ReadInput(const Arguments& arguments, std::string& error) {
-  std::string bytes;
-  if (!arguments.path) {
-    if (!ReadAllInput(bytes)) error = "cannot read standard input";
-    return error.empty() ? std::optional(bytes) : std::nullopt;
-  }
-  // The path is UTF-8 on every platform; as char8_t text std::filesystem takes it so.
-  const std::u8string path(arguments.path->begin(), arguments.path->end());
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
-  if (file) bytes.assign(std::istreambuf_iterator<char>(file), {});
-  if (!file && !file.eof()) {
-    error = "cannot read " + *arguments.path;
+  InputBytes input = arguments.path ? ReadInputFile(*arguments.path, kMostInputBytes)
+                                    : ReadStandardInput(kMostInputBytes);
+  if (input.failure) {
+    error = "cannot read " + (arguments.path ? *arguments.path : std::string("standard input")) +
+            ": " + *input.failure;
     return std::nullopt;
   }
-  return bytes;
+  return std::move(input.bytes);
 }
 
 // The text as the source box holds it: CR LF between lines.
@@ -84,9 +79,13 @@ int RunEncrypt(const Arguments& arguments) {
   std::string error;
   const std::optional<std::string> bytes = ReadInput(arguments, error);
   if (!bytes) return Fail(error);
+  // Input longer than an encryption takes is refused as too long before anything else is
+  // looked at, whatever it holds (U+0000 too): reading stopped where that became certain.
+  if (bytes->size() > kMostInputBytes) return Fail(kTooLongText);
   const std::optional<std::u16string> text = platform::Utf8ToUtf16(*bytes);
   if (!text) return Fail("the input is not valid UTF-8 text");
   const std::u16string source = AsSourceText(*text);
+  if (source.size() > static_cast<std::size_t>(kMaxSourceLength)) return Fail(kTooLongText);
   if (source.empty()) return Fail(kEmptyText);
 
   std::string currentDirectory;
@@ -105,7 +104,10 @@ int RunEncrypt(const Arguments& arguments) {
           .get();
   operations->ClearProgress();
   if (outcome.end != RunOutcome::End::Done) return Finish(outcome, arguments);
-  WriteOut(outcome.resultFolder + "\n");
+  if (const auto failure = WriteOut(outcome.resultFolder + "\n")) {
+    return Fail("结果文件夹" + outcome.resultFolder + "已写好，但它的路径无法写到标准输出：" +
+                *failure);
+  }
   return kExitDone;
 }
 
@@ -117,7 +119,9 @@ int RunDecrypt(const Arguments& arguments) {
           .get();
   operations->ClearProgress();
   if (outcome.end != RunOutcome::End::Done) return Finish(outcome, arguments);
-  WriteOut(AsPrintedText(operations->DecryptedText()));
+  if (const auto failure = WriteOut(AsPrintedText(operations->DecryptedText()))) {
+    return Fail("解密出的文本无法写到标准输出：" + *failure);
+  }
   return kExitDone;
 }
 

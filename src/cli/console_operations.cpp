@@ -50,6 +50,7 @@ void ConsoleOperations::SetProgressPosition(int position) {
 }
 
 void ConsoleOperations::AdvanceProgress() {
+  if (!showBar_) return;  // nothing to draw: every run advances tens of thousands of times
   const std::lock_guard guard(lock_);
   position_ = std::min(position_ + 1, maximum_);
   DrawProgress(position_ == maximum_);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/console_output.h"
+#include "platform/io_error.h"
 #include "platform/wide_text_windows.h"
 
 namespace yanzhou::cli {
@@ -49,9 +50,10 @@ void UseEscapes(DWORD which, HANDLE handle) {
   }
 }
 
-void WriteAll(DWORD which, std::string_view utf8) {
+// The system's reason when the text could not all be written.
+std::optional<std::string> WriteAll(DWORD which, std::string_view utf8) {
   const HANDLE handle = ::GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;  // no stream to write to
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return std::nullopt;  // no stream
   if (IsConsole(handle)) {
     UseEscapes(which, handle);
     const std::wstring text = platform::WideFromUtf8(utf8);
@@ -60,39 +62,70 @@ void WriteAll(DWORD which, std::string_view utf8) {
       DWORD written = 0;
       const auto piece = static_cast<DWORD>(std::min<std::size_t>(wide.size(), 16 * 1024));
       if (::WriteConsoleW(handle, wide.data(), piece, &written, nullptr) == 0 || written == 0) {
-        return;
+        return platform::SystemErrorText(static_cast<int>(::GetLastError()));
       }
       wide.remove_prefix(written);
     }
-    return;
+    return std::nullopt;
   }
   // A pipe or a file gets the UTF-8 bytes as they are, as on every other platform.
   while (!utf8.empty()) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(utf8.size(), 1U << 30));
-    if (::WriteFile(handle, utf8.data(), piece, &written, nullptr) == 0) return;  // closed pipe
+    if (::WriteFile(handle, utf8.data(), piece, &written, nullptr) == 0) {
+      return platform::SystemErrorText(
+          static_cast<int>(::GetLastError()));  // a full disk, a closed pipe
+    }
     utf8.remove_prefix(written);
   }
+  return std::nullopt;
 }
 
-bool ReadConsoleText(HANDLE handle, std::string& bytes) {
-  std::wstring text;
-  wchar_t buffer[4096];
-  while (true) {
+// Reads a file or pipe until its end or until more than `limit` bytes have come.
+InputBytes ReadUpTo(HANDLE handle, std::size_t limit) {
+  InputBytes input;
+  char buffer[65536];
+  while (input.bytes.size() <= limit) {
+    const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, limit + 1 - input.bytes.size()));
     DWORD got = 0;
-    if (::ReadConsoleW(handle, buffer, static_cast<DWORD>(std::size(buffer)), &got, nullptr) == 0) {
-      return false;
+    if (::ReadFile(handle, buffer, wanted, &got, nullptr) == 0) {
+      // The writing end of a pipe has closed: that is the end of the input.
+      if (::GetLastError() != ERROR_BROKEN_PIPE) {
+        input.failure = platform::SystemErrorText(static_cast<int>(::GetLastError()));
+      }
+      break;
     }
     if (got == 0) break;
-    // Ctrl+Z is how a console user ends the input.
+    input.bytes.append(buffer, got);
+  }
+  return input;
+}
+
+// Ctrl+Z is how a console user ends the input.
+InputBytes ReadConsoleText(HANDLE handle, std::size_t limit) {
+  std::wstring text;
+  wchar_t buffer[4096];
+  InputBytes input;
+  while (text.size() <= limit) {  // a UTF-8 byte gives at most one UTF-16 unit
+    DWORD got = 0;
+    if (::ReadConsoleW(handle, buffer, static_cast<DWORD>(std::size(buffer)), &got, nullptr) == 0) {
+      input.failure = platform::SystemErrorText(static_cast<int>(::GetLastError()));
+      return input;
+    }
+    if (got == 0) break;
     const std::wstring_view piece(buffer, got);
     const std::size_t end = piece.find(L'\x1A');
     text.append(piece.substr(0, end));
     if (end != std::wstring_view::npos) break;
   }
-  bytes += platform::Utf8FromWide(text);
-  return true;
+  input.bytes = platform::Utf8FromWide(text);
+  if (input.bytes.size() > limit + 1) input.bytes.resize(limit + 1);
+  return input;
 }
+
+struct HandleClose {
+  void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
 
 struct LocalMemoryFree {
   void operator()(wchar_t** memory) const { ::LocalFree(memory); }
@@ -100,30 +133,33 @@ struct LocalMemoryFree {
 
 }  // namespace
 
-void WriteOut(std::string_view utf8) {
-  WriteAll(STD_OUTPUT_HANDLE, utf8);
+std::optional<std::string> WriteOut(std::string_view utf8) {
+  return WriteAll(STD_OUTPUT_HANDLE, utf8);
 }
 void WriteError(std::string_view utf8) {
-  WriteAll(STD_ERROR_HANDLE, utf8);
+  (void)WriteAll(STD_ERROR_HANDLE, utf8);
 }
 bool ErrorIsTerminal() {
   return IsConsole(::GetStdHandle(STD_ERROR_HANDLE));
 }
 
-bool ReadAllInput(std::string& bytes) {
+InputBytes ReadStandardInput(std::size_t limit) {
   const HANDLE handle = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;  // nothing to read
-  if (IsConsole(handle)) return ReadConsoleText(handle, bytes);
-  char buffer[65536];
-  while (true) {
-    DWORD got = 0;
-    if (::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) == 0) {
-      // The writing end of a pipe has closed: that is the end of the input.
-      return ::GetLastError() == ERROR_BROKEN_PIPE;
-    }
-    if (got == 0) return true;
-    bytes.append(buffer, got);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return {};  // nothing to read
+  if (IsConsole(handle)) return ReadConsoleText(handle, limit);
+  return ReadUpTo(handle, limit);
+}
+
+InputBytes ReadInputFile(const std::string& path, std::size_t limit) {
+  // A folder cannot be opened as a file without FILE_FLAG_BACKUP_SEMANTICS: it fails here.
+  const HANDLE file = ::CreateFileW(platform::WideFromUtf8(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return {{}, platform::SystemErrorText(static_cast<int>(::GetLastError()))};
   }
+  const std::unique_ptr<void, HandleClose> owned(file);
+  return ReadUpTo(file, limit);
 }
 
 std::vector<std::string> ProgramArguments(int, char**) {

@@ -5,9 +5,13 @@
 #include "cli/commands.h"
 #include "cli/console_output.h"
 #include "platform/code_page.h"
+#include "platform/process_signals.h"
 
 int main(int argc, char** argv) {
   using namespace yanzhou::cli;
+  // Both turn into failed writes that are reported and end with status 1.
+  yanzhou::platform::IgnoreFileSizeLimitSignal();
+  yanzhou::platform::IgnoreBrokenPipeSignal();
   std::string error;
   const std::optional<Arguments> arguments = ParseArguments(ProgramArguments(argc, argv), error);
   if (!arguments) {
@@ -24,7 +28,10 @@ int main(int argc, char** argv) {
   }
   switch (arguments->command) {
     case Arguments::Command::Help:
-      WriteOut(kUsage);
+      if (const auto failure = WriteOut(kUsage)) {
+        WriteError("yanzhou-cli: 用法说明无法写到标准输出：" + *failure + "\n");
+        return kExitFailed;
+      }
       return kExitDone;
     case Arguments::Command::Encrypt:
       return RunEncrypt(*arguments);

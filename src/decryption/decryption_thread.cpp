@@ -20,9 +20,28 @@ RunOutcome Refuse(WorkerOperations& operations, std::u16string_view pattern, int
   return RunOutcome::Refused(platform::Utf16ToUtf8(FormatWithNumber(pattern, number)));
 }
 
+// Anything but a regular file is refused before it is opened: a FIFO would wait for a
+// writer for ever, a device such as /dev/zero would never end, a folder is no file.
+std::u16string NotRegularFileText(const std::string& path) {
+  return u"解密文件" + platform::PathToText(path) + u"不是普通文件，解密失败";
+}
+
+RunOutcome RefuseNotRegularFile(WorkerOperations& operations, const std::string& path) {
+  const std::u16string text = NotRegularFileText(path);
+  operations.Message(text);
+  return RunOutcome::Refused(platform::Utf16ToUtf8(text));
+}
+
+const std::string* FirstNotRegularFile(const ResultFilePaths& paths) {
+  for (const std::string* path : {&paths.select, &paths.encode, &paths.data}) {
+    if (platform::IsThereButNotRegularFile(*path)) return path;
+  }
+  return nullptr;
+}
+
 struct Decoder {
   const TMySecret& secret;
-  const CodeNumberSlots& slots;
+  CodeNumberSlots& slots;
   platform::AnsiCodec& codec;
 
   void Append(const TDataRecord& record, std::u16string& text) const {
@@ -49,6 +68,10 @@ RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths&
     return Refuse(operations, u"系统代码页%d不受支持，解密失败", platform::SystemAnsiCodePage());
   }
 
+  if (const std::string* path = FirstNotRegularFile(paths)) {
+    return RefuseNotRegularFile(operations, *path);
+  }
+
   std::optional<TSelectRecord> select;
   ArrInteger codeNumbers;
   try {
@@ -62,6 +85,8 @@ RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths&
     }
     const std::lock_guard encodeLock(locks.DecryptEncodeLock);
     codeNumbers = ReadEncodeFile(paths.encode);
+  } catch (const platform::NotRegularFileError& error) {  // it changed since it was looked at
+    return RefuseNotRegularFile(operations, error.Path());
   } catch (const platform::IoError& error) {
     return RunOutcome::Failed(error.what());  // nothing shown yet, and nothing is
   }
@@ -72,21 +97,24 @@ RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths&
   operations.SetProgressMaximum(std::max(select->longValue, 0));
   operations.MessageWithNumber(std::u16string(kLengthPattern), select->longValue);
 
-  const CodeNumberSlots slots(codeNumbers);
+  CodeNumberSlots slots(codeNumbers);
   const Decoder decoder{secret, slots, *codec};
   std::u16string text;
   std::optional<std::string> readFailure;
+  std::optional<std::string> notRegularData;
   {
     const std::lock_guard dataLock(locks.DecryptDataLock);
     std::optional<platform::RecordFileReader> data;
     try {
       data.emplace(paths.data);
+    } catch (const platform::NotRegularFileError& error) {
+      notRegularData = error.Path();  // told once the lock is released
     } catch (const platform::IoError& error) {
       return RunOutcome::Failed(error.what());
     }
     try {
       std::array<std::uint8_t, TDataRecord::kSize> record{};
-      while (data->ReadRecord(record)) {
+      while (data && data->ReadRecord(record)) {
         operations.AdvanceProgress();
         decoder.Append(TDataRecord::ReadFrom(record.data()), text);
       }
@@ -95,6 +123,7 @@ RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths&
     }
   }
 
+  if (notRegularData) return RefuseNotRegularFile(operations, *notRegularData);
   operations.ShowDecryptedText(text);
   if (readFailure) return RunOutcome::Failed(*readFailure);
   operations.Message(std::u16string(kDecryptedText));

@@ -63,7 +63,7 @@ std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultConte
   data.Write(DataFileBytes(content.records));
   {
     const std::lock_guard encodeLock(locks.EncryptEncodeLock);
-    WriteWholeFile(paths.encode, EncodeFileBytes(content.codeNumbers));
+    WriteEncodeFile(paths.encode, content.codeNumbers);
   }
   {
     const std::lock_guard selectLock(locks.EncryptSelectLock);
@@ -104,7 +104,7 @@ RunOutcome TMyThread::Execute(const Shared& shared) {
   TFindResultObj found = TFindResultObj::Created(length);
   operations.SetProgressMaximum(length);
   operations.SetProgressPosition(0);
-  ScanText(lines, CodeLookup(secret.Code), found, operations);
+  ScanText(lines, CodeLookup(secret.Code, static_cast<std::size_t>(length)), found, operations);
   operations.Message(std::u16string(kScanDoneText) + DecimalText(length) +
                      std::u16string(kScanDoneTailText));
   operations.SetSourceReadOnly(false);

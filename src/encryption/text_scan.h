@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,15 +13,26 @@ namespace yanzhou {
 
 class WorkerOperations;
 
-// The lowest table index of every code unit, so that a look-up costs one read instead of a
-// walk through 20983 entries. Entries longer or shorter than one code unit never match.
+// The lowest table index of a code unit, -1 when the table lacks it. Entries longer or
+// shorter than one code unit never match. Sized to the run: when the look-ups to come are
+// few for the table's size, the table itself is searched; otherwise a slot for every code
+// unit is filled once, so that a look-up costs one read instead of a walk through 20983
+// entries. `Code` must outlive the look-up.
 class CodeLookup {
  public:
-  explicit CodeLookup(const ArrStringCode& Code);
-  // Every code unit has a slot, so the look-up needs no bounds check.
-  std::int32_t LowestIndexOf(char16_t unit) const { return lowest_.data()[unit]; }
+  // `lookups`: how many look-ups are to come, at most.
+  explicit CodeLookup(const ArrStringCode& Code, std::size_t lookups = SIZE_MAX);
+
+  std::int32_t LowestIndexOf(char16_t unit) const {
+    // Every code unit has a slot, so the look-up needs no bounds check.
+    if (!lowest_.empty()) return lowest_.data()[unit];
+    return Search(unit);
+  }
 
  private:
+  std::int32_t Search(char16_t unit) const;
+
+  const ArrStringCode& code_;  // searched when there are no slots
   std::vector<std::int32_t> lowest_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/raw_ansi_converter.h"
 
@@ -57,7 +58,16 @@ void SetSystemAnsiCodePage(int codePage) {
   pinnedCodePage.store(codePage);
 }
 
+// The code pages Windows can have as its ANSI code page (65001 since Windows 10 1903); a
+// folder written under any other would never be read back on Windows.
+bool IsAnsiCodePage(int codePage) {
+  constexpr std::array kAnsiCodePages{874,  932,  936,  949,  950,  1250, 1251, 1252,
+                                      1253, 1254, 1255, 1256, 1257, 1258, 65001};
+  return std::find(kAnsiCodePages.begin(), kAnsiCodePages.end(), codePage) != kAnsiCodePages.end();
+}
+
 bool IsSupportedCodePage(int codePage) {
+  if (!IsAnsiCodePage(codePage)) return false;
   try {
     RawAnsiConverter probe(codePage);
     return true;
@@ -67,7 +77,15 @@ bool IsSupportedCodePage(int codePage) {
 }
 
 struct AnsiCodec::Impl {
-  explicit Impl(int codePage) : converter(codePage) {}
+  explicit Impl(int codePage) : converter(CheckedAnsiCodePage(codePage)) {}
+
+  static int CheckedAnsiCodePage(int codePage) {
+    if (!IsAnsiCodePage(codePage)) {
+      throw std::invalid_argument("code page " + std::to_string(codePage) +
+                                  " is no ANSI code page");
+    }
+    return codePage;
+  }
 
   const Remembered& Lookup(char16_t unit) {
     Remembered& entry = fromUnicode[unit];

@@ -18,6 +18,10 @@ int SystemAnsiCodePage();
 // Pins the system's ANSI code page for the process; 0 goes back to the locale's.
 void SetSystemAnsiCodePage(int codePage);
 
+// Whether the number is one that Windows can have as its ANSI code page: 874, 932, 936, 949,
+// 950, 1250-1258 or 65001.
+bool IsAnsiCodePage(int codePage);
+// An ANSI code page that this system can convert.
 bool IsSupportedCodePage(int codePage);
 
 // Conversion between UTF-16 code units and one ANSI code page. Results are remembered per
@@ -25,7 +29,7 @@ bool IsSupportedCodePage(int codePage);
 // between threads: every run makes its own.
 class AnsiCodec {
  public:
-  // Throws std::invalid_argument for a code page that is not supported.
+  // Throws std::invalid_argument for a code page that is not a supported ANSI code page.
   explicit AnsiCodec(int codePage);
   ~AnsiCodec();
   AnsiCodec(AnsiCodec&&) noexcept;

@@ -69,13 +69,17 @@ int CountSubfolders(const std::string& path) {
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
   if (!folder) throw IoError("cannot list", path, SystemErrorText(errno));
   int count = 0;
-  errno = 0;
-  while (const dirent* entry = ::readdir(folder.get())) {
+  while (true) {
+    // readdir tells its end from its failure only by errno, which the look at the last entry
+    // may have set: a broken link or a link loop is no folder, not a failed listing.
+    errno = 0;
+    const dirent* entry = ::readdir(folder.get());
+    if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     bool isFolder = entry->d_type == DT_DIR;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      isFolder = FolderExists(JoinPath(path, name));
+      isFolder = FolderExists(JoinPath(path, name));  // false when its type cannot be checked
     }
     if (isFolder) ++count;
   }
@@ -119,11 +123,23 @@ struct RecordFileReader::Handle {
   FileDescriptor fd;
 };
 
+bool IsThereButNotRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 RecordFileReader::RecordFileReader(const std::string& path)
-    : path_(path), buffer_(std::make_unique<std::uint8_t[]>(kReadBufferSize)) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    : path_(path), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize)) {
+  // Looked at before it is opened, since opening a device may already do something; and
+  // again once open, since the name may have changed hands meanwhile. Without O_NONBLOCK a
+  // FIFO would not even open until a writer came.
+  if (IsThereButNotRegularFile(path)) throw NotRegularFileError(path);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw IoError("cannot open", path, SystemErrorText(errno));
   handle_ = std::make_unique<Handle>(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw IoError("cannot open", path, SystemErrorText(errno));
+  if (!S_ISREG(info.st_mode)) throw NotRegularFileError(path);
 }
 
 RecordFileReader::~RecordFileReader() = default;

@@ -12,6 +12,9 @@ void Randomize();
 // A uniform integer from 0 to n - 1, for n >= 1, without modulo bias.
 std::uint32_t RandomBelow(std::uint32_t n);
 
+// Randomize, then RandomBelow(n), as one step.
+std::uint32_t RandomizeAndDrawBelow(std::uint32_t n);
+
 // The finest clock the platform has, in ticks of its own.
 std::uint64_t HighResolutionTicks();
 

@@ -1,5 +1,6 @@
 #include "platform/record_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace yanzhou::platform {
@@ -11,6 +12,31 @@ bool RecordFileReader::ReadRecord(std::span<std::uint8_t> record) {
   std::memcpy(record.data(), buffer_.get() + begin_, record.size());
   begin_ += record.size();
   return true;
+}
+
+std::size_t RecordFileReader::ReadRecords(std::span<std::uint8_t> records, std::size_t recordSize) {
+  const std::size_t wanted = records.size() / recordSize * recordSize;
+  // What is buffered first, then straight from the file into `records`: a large read needs
+  // no second copy. A piece of a record at the end goes into the buffer for later.
+  std::size_t filled = std::min(wanted, end_ - begin_);
+  std::memcpy(records.data(), buffer_.get() + begin_, filled);
+  begin_ += filled;
+  while (filled < wanted && !atEnd_) {
+    const std::size_t got = ReadSome(records.data() + filled, wanted - filled);
+    if (got == 0) atEnd_ = true;
+    filled += got;
+  }
+  const std::size_t piece = filled % recordSize;
+  if (piece != 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    // Nothing is buffered here: a piece of a record can only come from a read that stopped
+    // short of `wanted`, after the buffer was emptied.
+    std::memcpy(buffer_.get() + end_, records.data() + filled - piece, piece);
+    end_ += piece;
+  }
+  return filled / recordSize;
 }
 
 // Reads on until `wanted` bytes are buffered or the file has ended.

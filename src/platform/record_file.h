@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/io_error.h"
+
 namespace yanzhou::platform {
 
 // A file of fixed-size records, created anew (or emptied) for writing. Every failure,
@@ -26,11 +28,26 @@ class RecordFileWriter {
   std::string path_;
 };
 
-// An existing file of fixed-size records, opened with read and write access and shared
+// A path that names something other than a regular file: a folder, a FIFO, a device, a
+// socket, or a link to one of them. Such a thing is never read as a record file: a FIFO
+// would wait for a writer for ever and a device such as /dev/zero never ends.
+class NotRegularFileError : public IoError {
+ public:
+  explicit NotRegularFileError(const std::string& path)
+      : IoError("cannot read", path, "not a regular file") {}
+};
+
+// Whether something is at `path` (a link followed) that is not a regular file. A path where
+// nothing is, or that cannot be looked at, is not: opening it tells more.
+bool IsThereButNotRegularFile(const std::string& path);
+
+// An existing regular file of fixed-size records, opened with read and write access and shared
 // with other readers and writers; it is only read. Records come one at a time from the
 // start until less than one whole record remains.
 class RecordFileReader {
  public:
+  // Throws NotRegularFileError for anything but a regular file, IoError when it cannot be
+  // opened.
   explicit RecordFileReader(const std::string& path);
   ~RecordFileReader();
   RecordFileReader(const RecordFileReader&) = delete;
@@ -38,6 +55,9 @@ class RecordFileReader {
 
   // Fills `record` with the next whole record; false when less than one remains.
   bool ReadRecord(std::span<std::uint8_t> record);
+  // Fills `records` with as many of the next whole records of `recordSize` bytes as fit into
+  // it and the file holds; how many that was. Bytes of `records` past them may have changed.
+  std::size_t ReadRecords(std::span<std::uint8_t> records, std::size_t recordSize);
 
  private:
   static constexpr std::size_t kReadBufferSize = 64 * 1024;

@@ -1,7 +1,8 @@
 # The Windows side of the platform layer, behind the same headers as the POSIX side.
 # Conversions go through the system's own code page tables, so no ICU is needed here.
 target_sources(yanzhou_core PRIVATE
-  raw_ansi_converter_win.cpp windows_files.cpp clock_windows.cpp wide_text_windows.cpp)
+  raw_ansi_converter_win.cpp windows_files.cpp clock_windows.cpp wide_text_windows.cpp
+  process_signals_windows.cpp)
 target_sources(yanzhou_core PRIVATE folder_listing_windows.cpp)
 # Unicode (W) functions only; windows.h kept lean and without min/max macros, for every
 # target that includes it through the core.

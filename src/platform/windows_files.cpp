@@ -130,6 +130,8 @@ int CountSubfolders(const std::string& path) {
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
+    // The type comes with the listing, never from a look at the entry itself, so a link
+    // whose target is gone or loops counts as what it was made as and fails nothing.
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ++count;
   } while (::FindNextFileW(search.Get(), &entry) != 0);
   if (::GetLastError() != ERROR_NO_MORE_FILES) throw IoError("cannot list", path, LastErrorText());
@@ -177,8 +179,15 @@ struct RecordFileReader::Handle {
   FileHandle file;
 };
 
+bool IsThereButNotRegularFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
 RecordFileReader::RecordFileReader(const std::string& path)
-    : path_(path), buffer_(std::make_unique<std::uint8_t[]>(kReadBufferSize)) {
+    : path_(path), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize)) {
+  if (IsThereButNotRegularFile(path)) throw NotRegularFileError(path);
   // Read and write access, sharing both, as a result file has always been opened for
   // reading: a read-only or locked file is therefore unreadable. Nothing is ever written.
   const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -186,6 +195,9 @@ RecordFileReader::RecordFileReader(const std::string& path)
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw IoError("cannot open", path, LastErrorText());
   handle_ = std::make_unique<Handle>(file);
+  // A name such as CON or NUL opens a device, and a pipe's name a pipe, whatever folder it
+  // stands in.
+  if (::GetFileType(file) != FILE_TYPE_DISK) throw NotRegularFileError(path);
 }
 
 RecordFileReader::~RecordFileReader() = default;

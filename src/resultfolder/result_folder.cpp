@@ -1,5 +1,8 @@
 #include "resultfolder/result_folder.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/folders.h"
 #include "platform/io_error.h"
 #include "platform/little_endian.h"
@@ -61,6 +64,20 @@ void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
   file.Close();
 }
 
+void WriteEncodeFile(const std::string& path, const ArrInteger& codeNumbers) {
+  platform::RecordFileWriter file(path);
+  constexpr std::size_t kRecordsAPiece = 4096;
+  std::array<std::uint8_t, kRecordsAPiece * kCodeNumberRecordSize> piece;
+  for (std::size_t first = 0; first < codeNumbers.size(); first += kRecordsAPiece) {
+    const std::size_t count = std::min(kRecordsAPiece, codeNumbers.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      platform::PutInt32(piece.data() + i * kCodeNumberRecordSize, codeNumbers[first + i]);
+    }
+    file.Write({piece.data(), count * kCodeNumberRecordSize});
+  }
+  file.Close();
+}
+
 std::optional<TSelectRecord> ReadSelectFile(const std::string& path) {
   platform::RecordFileReader file(path);
   std::array<std::uint8_t, TSelectRecord::kSize> record{};
@@ -72,10 +89,16 @@ std::optional<TSelectRecord> ReadSelectFile(const std::string& path) {
 ArrInteger ReadEncodeFile(const std::string& path) {
   platform::RecordFileReader file(path);
   ArrInteger slots(kCodeTableSize, 0);
-  std::array<std::uint8_t, kCodeNumberRecordSize> record{};
-  for (std::size_t slot = 0; slot < slots.size() && file.ReadRecord(record); ++slot) {
-    slots[slot] = platform::GetInt32(record.data());
+  // The records are read into the slots' own bytes, then each is turned into its number in
+  // place.
+  static_assert(sizeof(std::int32_t) == kCodeNumberRecordSize);
+  auto* const bytes = reinterpret_cast<std::uint8_t*>(slots.data());
+  const std::size_t count =
+      file.ReadRecords({bytes, slots.size() * kCodeNumberRecordSize}, kCodeNumberRecordSize);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    slots[slot] = platform::GetInt32(bytes + slot * kCodeNumberRecordSize);
   }
+  std::fill(slots.begin() + static_cast<std::ptrdiff_t>(count), slots.end(), 0);  // no record
   return slots;
 }
 

@@ -44,6 +44,10 @@ std::vector<std::uint8_t> SelectFileBytes(const TSelectRecord& record);
 // Writes a file anew with the given bytes. Throws IoError.
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Writes Encode.dat anew, a piece at a time, so that no copy of the whole file is made.
+// Throws IoError.
+void WriteEncodeFile(const std::string& path, const ArrInteger& codeNumbers);
+
 // Select.dat: every whole record is read and the last one counts; nothing when the file
 // holds no whole record. Throws IoError when the file cannot be opened or read.
 std::optional<TSelectRecord> ReadSelectFile(const std::string& path);

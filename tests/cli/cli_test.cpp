@@ -39,6 +39,14 @@ TEST_F(Cli, RejectsWrongUsageWithStatus2) {
       {{"encrypt", "--code-page", "abc"}, "not a code page"},
       {{"encrypt", "--code-page", "4242"}, "not supported"},
       {{"encrypt", "a", "b"}, "too many"},
+      {{"decrypt", ""}, "the FOLDER is empty"},
+      {{"decrypt", "--quiet", "--", ""}, "the FOLDER is empty"},
+      {{"encrypt", ""}, "the FILE is empty"},
+      // Only the code pages Windows can have as its ANSI code page.
+      {{"encrypt", "--code-page", "1200"}, "not supported"},
+      {{"decrypt", "--code-page", "65000", "f"}, "not supported"},
+      {{"encrypt", "--code-page", "437"}, "not supported"},
+      {{"encrypt", "--code-page", "28591"}, "not supported"},
   };
   for (const UsageCase& c : cases) {
     const ProcessResult result = Run(c.arguments);
@@ -123,7 +131,8 @@ TEST_F(Cli, ReportsAWorkspaceThatCannotBeMade) {
 
 TEST_F(Cli, UsesTheCodePageItIsGiven) {
   for (const auto& [codePage, bytes] : {std::pair{"1252", "\xFF\xFF\xFF\xFF\x01\xE9\x00\x00"},
-                                        std::pair{"936", "\xFF\xFF\xFF\xFF\x02\xA8\xA6\x00"}}) {
+                                        std::pair{"936", "\xFF\xFF\xFF\xFF\x02\xA8\xA6\x00"},
+                                        std::pair{"65001", "\xFF\xFF\xFF\xFF\x02\xC3\xA9\x00"}}) {
     TempFolder own;
     const ProcessResult encrypted = testing::RunProcess(
         YANZHOU_CLI, {"encrypt", "--code-page", codePage}, "\xC3\xA9", own.Path());

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/code_page.h"
+#include "platform/text.h"
 #include "reference/literal_algorithms.h"
 #include "resultfolder/result_folder.h"
 #include "support/record_bytes.h"
@@ -229,13 +230,17 @@ TEST_F(Decryption, StopsWhereTheFolderCannotBeDecrypted) {
   }
 }
 
-TEST_F(Decryption, TreatsFilesThatAreFoldersAsUnreadable) {
+// A folder in a file's place is refused with a message naming it, before anything is read.
+TEST_F(Decryption, RefusesFilesThatAreFolders) {
   testing::TempFolder root;
   const std::string folder = MakeFolder(root, "folder", {SelectRecord(0, 1), EncodeRecords(3), {}});
-  fs::create_directory(FilePathsOf(folder).data);
+  const std::string data = FilePathsOf(folder).data;
+  fs::create_directory(data);
   const auto run = bench.Decrypt(folder);
-  EXPECT_EQ(run.outcome.end, RunOutcome::End::Failed);
-  EXPECT_EQ(run.operations->Messages(), std::vector<std::u16string>{u"解密端总共有：1字符"});
+  EXPECT_EQ(run.outcome.end, RunOutcome::End::Refused);
+  EXPECT_EQ(run.operations->Messages(),
+            std::vector<std::u16string>{u"解密文件" + platform::PathToText(data) +
+                                        u"不是普通文件，解密失败"});
 }
 
 // Damaged folders of every kind give what the plain record-by-record reading gives.

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "platform/code_page.h"
 #include "platform/folders.h"
@@ -58,6 +59,21 @@ TEST(AnsiCodePageForLocale, MapsLocalesAsWindowsDoes) {
       {"C.UTF-8", 936},
       {"xx_YY", 936},
       {"zh", 936},
+      // A script modifier counts where Windows has the language in both scripts.
+      {"sr_RS", 1251},
+      {"sr_RS@latin", 1250},
+      {"sr_RS.UTF-8@latin", 1250},
+      {"sr@latin", 1250},
+      {"sr_ME", 1251},
+      {"uz_UZ", 1254},
+      {"uz_UZ@cyrillic", 1251},
+      {"uz_UZ.UTF-8@cyrillic", 1251},
+      {"bs_BA", 1250},
+      {"bs_BA@cyrillic", 1251},
+      {"be_BY@latin", 1251},
+      {"ca_ES@valencia", 1252},
+      {"de_DE.UTF-8@euro", 1252},
+      {"tt_RU@iqtelif", 1251},
   };
   for (const auto& [locale, codePage] : cases)
     EXPECT_EQ(AnsiCodePageForLocale(locale), codePage) << locale;
@@ -76,11 +92,16 @@ TEST(SystemAnsiCodePage, CanBePinnedAndReleased) {
 
 TEST(AnsiCodec, SupportsTheWindowsCodePagesOnly) {
   for (const int codePage :
-       {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+       {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 65001}) {
     EXPECT_TRUE(IsSupportedCodePage(codePage)) << codePage;
   }
-  for (const int codePage : {0, -1, 12345, 65001 + 100000})
-    EXPECT_FALSE(IsSupportedCodePage(codePage));
+  // Code pages a converter exists for, but which Windows never has as its ANSI code page:
+  // UTF-16, UTF-7, the OEM pages, ISO 8859, US-ASCII, EBCDIC, Mac.
+  for (const int codePage : {0, -1, 12345, 65001 + 100000, 1200, 1201, 65000, 437, 850, 866, 28591,
+                             20127, 37, 10000, 1259, 873}) {
+    EXPECT_FALSE(IsSupportedCodePage(codePage)) << codePage;
+    EXPECT_THROW(AnsiCodec{codePage}, std::invalid_argument) << codePage;
+  }
   EXPECT_THROW(AnsiCodec(4242), std::invalid_argument);
 }
 
@@ -169,6 +190,39 @@ TEST(Folders, CountsFoldersWithHiddenOnesButNoFiles) {
   EXPECT_THROW(CountSubfolders(folder / "missing"), IoError);
 }
 
+// An entry whose type cannot be checked is no folder; it never makes the listing fail, or
+// every later encryption would fail with it.
+TEST(Folders, CountsNoFolderForAnEntryWhoseTypeCannotBeChecked) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no links; Windows gives every entry's type with the listing";
+#else
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a link to nothing", [](auto& f) { std::filesystem::create_symlink(f / "gone", f / "z"); }},
+      {"a link to itself", [](auto& f) { std::filesystem::create_symlink(f / "z", f / "z"); }},
+      {"two links in a loop",
+       [](auto& f) {
+         std::filesystem::create_symlink(f / "y", f / "z");
+         std::filesystem::create_symlink(f / "z", f / "y");
+       }},
+      {"a link through a file",
+       [](auto& f) { std::filesystem::create_symlink(f / "file.txt/x", f / "z"); }},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "Result_1");
+    yanzhou::testing::WriteFileBytes(folder / "file.txt", "x");
+    c.make(folder);
+    int count = -1;
+    EXPECT_NO_THROW(count = CountSubfolders(folder.Path())) << c.what;
+    EXPECT_EQ(count, 1) << c.what;
+  }
+#endif
+}
+
 TEST(Folders, CreateOneLevelAndTellWhatIsThere) {
   TempFolder folder;
   std::error_code error;
@@ -219,6 +273,49 @@ TEST(RecordFile, ReadsRecordsAcrossItsBuffer) {
     at += 8;
   }
   EXPECT_EQ(at, 200000u);
+}
+
+// Many records at once give the same records as one at a time, wherever the file ends and
+// however much was read before.
+TEST(RecordFile, ReadsManyRecordsAtOnceAsOneByOne) {
+  TempFolder folder;
+  struct Case {
+    std::size_t fileSize;
+    std::size_t readFirst;  // records read one at a time first
+    std::size_t asked;      // records asked for at once
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 10},        {3, 0, 10},         {4, 0, 10},
+      {7, 1, 10},        {83935, 0, 20983},  {83932, 0, 20983},
+      {83932, 5, 20983}, {100003, 3, 20983}, {200003, 20000, 30000},
+      {65541, 0, 20000},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder / "records";
+    std::vector<std::uint8_t> bytes(c.fileSize);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    RecordFileWriter writer(path);
+    writer.Write(bytes);
+    writer.Close();
+
+    RecordFileReader reader(path);
+    std::array<std::uint8_t, 4> record{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < c.readFirst && reader.ReadRecord(record); ++i) at += 4;
+    std::vector<std::uint8_t> many(c.asked * 4 + 3);
+    const std::size_t count = reader.ReadRecords(many, 4);
+    const std::size_t expected = std::min(c.asked, (c.fileSize - at) / 4);
+    ASSERT_EQ(count, expected) << c.fileSize;
+    EXPECT_TRUE(std::equal(many.begin(), many.begin() + long(count * 4), bytes.begin() + long(at)))
+        << c.fileSize;
+    at += count * 4;
+    // And on one at a time from where it stopped, to the last whole record.
+    while (reader.ReadRecord(record)) {
+      ASSERT_TRUE(std::equal(record.begin(), record.end(), bytes.begin() + long(at))) << c.fileSize;
+      at += 4;
+    }
+    EXPECT_EQ(at, c.fileSize / 4 * 4) << c.fileSize;
+  }
 }
 
 TEST(RecordFile, ReportsWhatCannotBeOpenedOrWritten) {

@@ -1,32 +1,31 @@
 #include "reference/literal_algorithms.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace yanzhou::reference {
 namespace {
 
+// The caller makes sure that 4 bytes are there.
 std::int32_t Int32At(const std::string& bytes, std::size_t at) {
+  const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
   std::uint32_t value = 0;
-  for (int k = 3; k >= 0; --k) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
-  }
+  for (int k = 3; k >= 0; --k) value = (value << 8) | p[k];
   return static_cast<std::int32_t>(value);
 }
 
-void LookupAndRecord(char16_t unit, int& position, const ArrStringCode& Code, int Sn,
+void LookupAndRecord(char16_t unit, int& position, const std::function<int(char16_t)>& find,
                      TFindResultObj& result, bool& full) {
   if (position >= static_cast<int>(result.FindArr.size())) {
     full = true;
     return;
   }
-  for (int k = 0; k < Sn; ++k) {
-    if (Code[static_cast<std::size_t>(k)].size() == 1 &&
-        Code[static_cast<std::size_t>(k)][0] == unit) {
-      result.FindArr[static_cast<std::size_t>(position++)] = k;
-      return;
-    }
+  const int k = find(unit);
+  if (k >= 0) {
+    result.FindArr[static_cast<std::size_t>(position++)] = k;
+  } else {
+    result.NotFindArr[static_cast<std::size_t>(position++)] = unit;
   }
-  result.NotFindArr[static_cast<std::size_t>(position++)] = unit;
 }
 
 }  // namespace
@@ -44,7 +43,23 @@ bool LiteralIsHaveChinese(const std::u16string& judgeStr, int& posInt) {
   return false;
 }
 
+int LiteralFind(const ArrStringCode& Code, int Sn, char16_t unit) {
+  for (int k = 0; k < Sn; ++k) {
+    if (Code[static_cast<std::size_t>(k)].size() == 1 &&
+        Code[static_cast<std::size_t>(k)][0] == unit) {
+      return k;
+    }
+  }
+  return -1;
+}
+
 void LiteralScan(const std::vector<std::u16string>& lines, const ArrStringCode& Code, int Sn,
+                 TFindResultObj& result) {
+  LiteralScan(
+      lines, [&](char16_t unit) { return LiteralFind(Code, Sn, unit); }, result);
+}
+
+void LiteralScan(const std::vector<std::u16string>& lines, const std::function<int(char16_t)>& find,
                  TFindResultObj& result) {
   int position = 0;
   bool full = false;
@@ -56,7 +71,7 @@ void LiteralScan(const std::vector<std::u16string>& lines, const ArrStringCode& 
       std::u16string piece;
       if (!LiteralIsHaveChinese(rest, posInt) || posInt == 1) {
         piece = rest.substr(0, 1);
-        LookupAndRecord(piece[0], position, Code, Sn, result, full);
+        LookupAndRecord(piece[0], position, find, result, full);
       } else {
         piece = rest.substr(0, static_cast<std::size_t>(posInt - 1));
         if (piece.size() == 1 && (piece[0] < 32 || piece[0] > 126)) {
@@ -66,7 +81,7 @@ void LiteralScan(const std::vector<std::u16string>& lines, const ArrStringCode& 
             result.NotFindArr[static_cast<std::size_t>(position++)] = piece[0];
           }
         } else {
-          for (const char16_t unit : piece) LookupAndRecord(unit, position, Code, Sn, result, full);
+          for (const char16_t unit : piece) LookupAndRecord(unit, position, find, result, full);
         }
       }
       const std::size_t at = rest.find(piece);  // replace the first occurrence by nothing
@@ -111,6 +126,8 @@ LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::stri
     slots[slot] = Int32At(encodeBytes, slot * 4);
   }
   const TMySecret secret = TMySecret::Created(result.EncodeSelect);
+  // The search's answer for each code number is kept for the code number's next record.
+  std::unordered_map<std::int32_t, std::size_t> searched;
   for (std::size_t at = 0; at + 8 <= dataBytes.size(); at += 8) {
     const std::int32_t codeNumber = Int32At(dataBytes, at);
     if (codeNumber == -1) {
@@ -119,12 +136,12 @@ LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::stri
       result.text += codec.ToUnicode(dataBytes.substr(at + 5, length));
       continue;
     }
-    for (std::size_t slot = 0; slot < slots.size() && secret.Sn > 0; ++slot) {
-      if (slots[slot] == codeNumber) {
-        result.text += secret.Code[slot];
-        break;
-      }
+    auto [answer, isNew] = searched.try_emplace(codeNumber, slots.size());
+    if (isNew && secret.Sn > 0) {  // the first slot, in ascending order, that holds it
+      answer->second = static_cast<std::size_t>(std::find(slots.begin(), slots.end(), codeNumber) -
+                                                slots.begin());
     }
+    if (answer->second < slots.size()) result.text += secret.Code[answer->second];
   }
   return result;
 }

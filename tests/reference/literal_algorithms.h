@@ -19,8 +19,16 @@ namespace yanzhou::reference {
 
 bool LiteralIsHaveChinese(const std::u16string& judgeStr, int& posInt);
 
+// The lowest index k below Sn whose entry is exactly `unit`, searched entry by entry; -1 when
+// there is none.
+int LiteralFind(const ArrStringCode& Code, int Sn, char16_t unit);
+
 // Stops rather than write at or past the result's length.
 void LiteralScan(const std::vector<std::u16string>& lines, const ArrStringCode& Code, int Sn,
+                 TFindResultObj& result);
+// The same scan with the table search given: `find(unit)` answers as LiteralFind does (a
+// caller may remember its answers).
+void LiteralScan(const std::vector<std::u16string>& lines, const std::function<int(char16_t)>& find,
                  TFindResultObj& result);
 
 ArrInteger LiteralDynamicCode(int n, const std::function<std::int32_t()>& draw);

@@ -5,6 +5,7 @@
 // line.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -54,6 +55,31 @@ Events TextShown(int length, const std::u16string& text, bool finished) {
   events.push_back({Kind::ShowText, text});
   if (finished) events.push_back({Kind::Message, u"解密成功！"});
   return events;
+}
+
+// A run refused for a result file that is no regular file, after `before`.
+Events RefusedNotRegular(Events before, const std::string& path) {
+  before.push_back(
+      {Kind::Message, u"解密文件" + testing::ToText(path) + u"不是普通文件，解密失败"});
+  return before;
+}
+
+// Puts something that is no regular file where a result file was.
+void Replace(const std::string& path, const std::function<void(const std::string&)>& make) {
+  fs::remove(path);
+  make(path);
+}
+void MakeFolder(const std::string& path) {
+  fs::create_directory(path);
+}
+void MakeFifo(const std::string& path) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+}
+void LinkToDevZero(const std::string& path) {
+  fs::create_symlink("/dev/zero", path);
+}
+void LinkToDevNull(const std::string& path) {
+  fs::create_symlink("/dev/null", path);
 }
 
 void Truncate(const std::string& path, std::uintmax_t size) {
@@ -125,29 +151,12 @@ TEST_F(DecryptionFaults, FilesThatVanishOrChangeBeforeTheyAreRead) {
        RunOutcome::End::Failed, lengthOnly},
       {"the whole folder is gone", When::BeforeTheWorkerStarts, [](auto& f) { fs::remove_all(f); },
        RunOutcome::End::Failed, nothing},
-      {"Select.dat is now a folder", When::BeforeTheWorkerStarts,
-       [](auto& f) {
-         fs::remove(FilePathsOf(f).select);
-         fs::create_directory(FilePathsOf(f).select);
-       },
-       RunOutcome::End::Failed, nothing},
-      {"Encode.dat is now a folder", When::BeforeTheWorkerStarts,
-       [](auto& f) {
-         fs::remove(FilePathsOf(f).encode);
-         fs::create_directory(FilePathsOf(f).encode);
-       },
-       RunOutcome::End::Failed, nothing},
+
       {"Data.dat is cut in the middle of its fourth record", When::BeforeTheWorkerStarts,
        [&](auto& f) { Truncate(data(f), 8 * 3 + 5); }, RunOutcome::End::Done, firstThree},
       // Select.dat and Encode.dat have been read by then; Data.dat has not been opened.
       {"Data.dat is deleted while the first box is open", When::WhileTheFirstBoxIsOpen,
        [&](auto& f) { fs::remove(data(f)); }, RunOutcome::End::Failed, lengthOnly},
-      {"Data.dat becomes a folder while the first box is open", When::WhileTheFirstBoxIsOpen,
-       [&](auto& f) {
-         fs::remove(data(f));
-         fs::create_directory(data(f));
-       },
-       RunOutcome::End::Failed, lengthOnly},
       {"Data.dat is cut mid-record while the first box is open", When::WhileTheFirstBoxIsOpen,
        [&](auto& f) { Truncate(data(f), 8 * 3 + 1); }, RunOutcome::End::Done, firstThree},
       {"Select.dat and Encode.dat are deleted while the first box is open",
@@ -174,6 +183,61 @@ TEST_F(DecryptionFaults, FilesThatVanishOrChangeBeforeTheyAreRead) {
     EXPECT_EQ(outcome.end, c.end) << c.name;
     EXPECT_EQ(outcome.reason.empty(), c.end == RunOutcome::End::Done) << c.name;
     EXPECT_EQ(operations->Events(), c.events(length, text)) << c.name;
+    ExpectUnharmed(c.name);
+  }
+}
+
+struct NotRegularCase {
+  const char* name;
+  When when;
+  std::function<std::string(const ResultFilePaths&)> file;  // which one is replaced
+  std::function<void(const std::string&)> make;
+};
+
+// Anything but a regular file in a result file's place is refused with a message naming it,
+// before it is read: a FIFO would wait for a writer for ever (opened for reading and
+// writing, the reader holds its own writing end), /dev/zero would never end.
+TEST_F(DecryptionFaults, ResultFilesThatAreNoRegularFilesAreRefusedBeforeTheyAreRead) {
+  const auto select = [](const ResultFilePaths& p) { return p.select; };
+  const auto encode = [](const ResultFilePaths& p) { return p.encode; };
+  const auto data = [](const ResultFilePaths& p) { return p.data; };
+  const std::vector<NotRegularCase> cases = {
+      {"Select.dat is a folder", When::BeforeTheWorkerStarts, select, MakeFolder},
+      {"Encode.dat is a folder", When::BeforeTheWorkerStarts, encode, MakeFolder},
+      {"Data.dat is a folder", When::BeforeTheWorkerStarts, data, MakeFolder},
+      {"Select.dat is a FIFO", When::BeforeTheWorkerStarts, select, MakeFifo},
+      {"Encode.dat is a FIFO", When::BeforeTheWorkerStarts, encode, MakeFifo},
+      {"Data.dat is a FIFO", When::BeforeTheWorkerStarts, data, MakeFifo},
+      {"Select.dat is a link to /dev/zero", When::BeforeTheWorkerStarts, select, LinkToDevZero},
+      {"Encode.dat is a link to /dev/zero", When::BeforeTheWorkerStarts, encode, LinkToDevZero},
+      {"Data.dat is a link to /dev/zero", When::BeforeTheWorkerStarts, data, LinkToDevZero},
+      {"Data.dat is a link to /dev/null", When::BeforeTheWorkerStarts, data, LinkToDevNull},
+      // Select.dat and Encode.dat have been read by then; Data.dat has not been opened.
+      {"Data.dat becomes a folder while the first box is open", When::WhileTheFirstBoxIsOpen, data,
+       MakeFolder},
+      {"Data.dat becomes a FIFO while the first box is open", When::WhileTheFirstBoxIsOpen, data,
+       MakeFifo},
+      {"Data.dat becomes a link to /dev/zero while the first box is open",
+       When::WhileTheFirstBoxIsOpen, data, LinkToDevZero},
+  };
+  for (const NotRegularCase& c : cases) {
+    const ResultFilePaths paths = FilePathsOf(FreshCopy());
+    const std::string file = c.file(paths);
+    auto operations = std::make_shared<RecordingOperations>();
+    if (c.when == When::BeforeTheWorkerStarts) {
+      Replace(file, c.make);
+    } else {
+      operations->AnswerMessagesWith([&](const std::u16string& box) {
+        if (box.starts_with(u"解密端总共有")) Replace(file, c.make);
+      });
+    }
+    const RunOutcome outcome = testing::AwaitRun(
+        TMyThreadDecode::Create(bench.DecryptionShared(operations), paths), c.name);
+    EXPECT_EQ(outcome.end, RunOutcome::End::Refused) << c.name;
+    EXPECT_NE(outcome.reason.find(file), std::string::npos) << c.name << ": " << outcome.reason;
+    const Events before =
+        c.when == When::BeforeTheWorkerStarts ? NothingShown() : LengthShown(length);
+    EXPECT_EQ(operations->Events(), RefusedNotRegular(before, file)) << c.name;
     ExpectUnharmed(c.name);
   }
 }
@@ -311,6 +375,11 @@ TEST(CliDecryptionFaults, EachFaultIsToldOnStandardErrorWithStatus1) {
       return "cannot open " + file(name)(folder) + ": " + Reason(error);
     };
   };
+  const auto notRegular = [&](const char* name) {
+    return [=](const std::string& folder) {
+      return "解密文件" + file(name)(folder) + "不是普通文件，解密失败";
+    };
+  };
   const auto removing = [](const char* name) {
     return [name](const std::string& folder) {
       fs::remove(folder + "/" + name);
@@ -335,9 +404,12 @@ TEST(CliDecryptionFaults, EachFaultIsToldOnStandardErrorWithStatus1) {
       {"Select.dat is gone", removing("Select.dat"), false, cannotOpen("Select.dat", ENOENT)},
       {"Encode.dat is gone", removing("Encode.dat"), false, cannotOpen("Encode.dat", ENOENT)},
       {"Data.dat is gone", removing("Data.dat"), false, cannotOpen("Data.dat", ENOENT)},
-      {"Data.dat is a folder",
-       replacing("Data.dat", [](const std::string& path) { fs::create_directory(path); }), false,
-       cannotOpen("Data.dat", EISDIR)},
+      {"Data.dat is a folder", replacing("Data.dat", MakeFolder), false, notRegular("Data.dat")},
+      {"Select.dat is a FIFO", replacing("Select.dat", MakeFifo), false, notRegular("Select.dat")},
+      {"Encode.dat is a link to /dev/zero", replacing("Encode.dat", LinkToDevZero), false,
+       notRegular("Encode.dat")},
+      {"Data.dat is a link to /dev/zero", replacing("Data.dat", LinkToDevZero), false,
+       notRegular("Data.dat")},
       {"Data.dat gives a read error",
        replacing("Data.dat",
                  [](const std::string& path) { fs::create_symlink("/proc/self/mem", path); }),

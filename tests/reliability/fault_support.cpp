@@ -171,19 +171,42 @@ Child::Child(const std::string& program, const std::vector<std::string>& argumen
   out_ = MemoryFile("out", "");
   err_ = MemoryFile("err", "");
   const bool dropRoot = options.unprivileged && RunningAsRoot();
+  int pipeEnds[2] = {-1, -1};
+  if (options.outputToClosedPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  const OwnedDescriptor pipeReader(pipeEnds[0]);
+  const OwnedDescriptor pipeWriter(pipeEnds[1]);
 
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     // Only what is safe between fork and exec in a process with threads.
-    if (::dup2(in.Get(), 0) < 0 || ::dup2(out_.Get(), 1) < 0 || ::dup2(err_.Get(), 2) < 0) {
+    int input = in.Get();
+    if (!options.inputPath.empty()) input = ::open(options.inputPath.c_str(), O_RDONLY);
+    int output = out_.Get();
+    if (!options.outputPath.empty()) output = ::open(options.outputPath.c_str(), O_WRONLY);
+    if (options.outputToClosedPipe) {
+      ::close(pipeReader.Get());
+      output = pipeWriter.Get();
+    }
+    if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
+        ::dup2(err_.Get(), 2) < 0) {
+      ::_exit(125);
+    }
+    // As a shell starts a program: SIGPIPE and SIGXFSZ at their defaults, which end it.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    if (::sigaction(SIGPIPE, &defaults, nullptr) != 0 ||
+        ::sigaction(SIGXFSZ, &defaults, nullptr) != 0) {
       ::_exit(125);
     }
     if (options.fileSizeLimit != 0) {
       struct sigaction ignore {};
       ignore.sa_handler = SIG_IGN;
       const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), RLIM_INFINITY};
-      if (::sigaction(SIGXFSZ, &ignore, nullptr) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      if ((!options.keepFileSizeSignal && ::sigaction(SIGXFSZ, &ignore, nullptr) != 0) ||
+          ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
         ::_exit(125);
       }
     }

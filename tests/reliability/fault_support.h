@@ -92,6 +92,16 @@ struct ChildOptions {
   bool unprivileged = false;
   // Limits the size of the files the child writes (0: no limit), with SIGXFSZ ignored.
   std::uint64_t fileSizeLimit = 0;
+  // With a file-size limit: leave SIGXFSZ as a shell leaves it, ending the process unless the
+  // program itself ignores it.
+  bool keepFileSizeSignal = false;
+  // Standard input from this path (a device, a FIFO) instead of `input`.
+  std::string inputPath{};
+  // Standard output into this path (such as /dev/full) instead of a memory file.
+  std::string outputPath{};
+  // Standard output into a pipe whose reading end is closed before the program starts, with
+  // SIGPIPE as a shell leaves it.
+  bool outputToClosedPipe = false;
 };
 
 struct ChildResult {

@@ -30,8 +30,13 @@ constexpr int kRounds = 2;
 
 // A text that no other run of the test has: its number, then random text of every shape.
 std::u16string TextNumbered(std::mt19937& random, int number) {
-  return u"第" + testing::ToText(std::to_string(number)) + u"号" +
-         testing::RandomCarriableText(random, 50 + static_cast<int>(random() % 400));
+  // Appended piece by piece: a literal + temporary string chain trips GCC 12's -Wrestrict
+  // at -O3 (a false alarm inside std::basic_string::insert).
+  std::u16string text = u"第";
+  text += testing::ToText(std::to_string(number));
+  text += u"号";
+  text += testing::RandomCarriableText(random, 50 + static_cast<int>(random() % 400));
+  return text;
 }
 
 // What the decrypted-text box holds for a text: its final line break is no line.

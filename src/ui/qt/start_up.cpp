@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "forms/shut_down.h"
+#include "platform/process_signals.h"
 
 namespace yanzhou::ui {
 
@@ -15,6 +16,7 @@ ProgramWindows::ProgramWindows()
 ProgramWindows::~ProgramWindows() = default;
 
 int RunProgram(int argc, char** argv) {
+  platform::IgnoreFileSizeLimitSignal();  // a write past the limit fails; the run ends quietly
   QApplication application(argc, argv);
   // The program ends with its main window, whatever other windows are still open.
   QApplication::setQuitOnLastWindowClosed(false);
