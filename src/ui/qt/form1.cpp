@@ -13,6 +13,7 @@
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/picture_window.h"
+#include "ui/qt/splash_picture.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -22,6 +23,9 @@ QPlainTextEdit* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
   memo->setObjectName(name);
   memo->setGeometry(geometry);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on to the next control, as in the memos of the original platform, so that the
+  // window's tab order can be followed.
+  memo->setTabChangesFocus(true);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return memo;
@@ -113,14 +117,15 @@ void TForm1::BuildMenu() {
 
 // The locks first, so they exist whatever fails later. A picture that cannot be loaded is
 // reported, and start-up goes on: without the workspace check encryption would be refused.
+// An installed program started elsewhere finds the picture installed with it; the workspace
+// is made below the current folder all the same.
 void TForm1::FormCreate(ApplicationObject& application) {
   locks_ = std::make_shared<EncryptionLocks>();
   QWidget& customform1 = ShowPictureWindow(application);
   try {
     const std::string currentDir = platform::CurrentDirectory();
     QLabel& img1 = AddPictureControl(customform1);
-    const QString picture =
-        FromPath(platform::JoinPath(platform::JoinPath(currentDir, "picture"), "hy.bmp"));
+    const QString picture = FromPath(SplashPicturePath(currentDir, InstalledDataFolder()));
     if (const std::optional<QString> failure = LoadPicture(img1, picture)) {
       MessageBox::Error(QStringLiteral("Cannot open file \"%1\". %2").arg(picture, *failure));
     }
@@ -151,12 +156,12 @@ void TForm1::N6Click() {
   const bool ready = workspace_ != nullptr && workspace_->Sucess;
   const QString text = MemoText(*Memo1);
   if (!ready) {
-    MessageBox::Command(QStringLiteral("加密临时文件夹创建失败"));
+    MessageBox::Command(QStringLiteral("加密临时文件夹创建失败"), this);
   } else if (!text.isEmpty()) {
     Memo1->setReadOnly(true);
     TMyThread::Create({operations_, locks_, workspace_});
   } else {
-    MessageBox::Command(QStringLiteral("请输入待加密字符串"));
+    MessageBox::Command(QStringLiteral("请输入待加密字符串"), this);
   }
 }
 

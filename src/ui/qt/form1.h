@@ -29,7 +29,7 @@ class TForm1 : public QMainWindow {
   ~TForm1() override;
 
   // What workers report through; the folder chooser starts decryptions with it.
-  std::shared_ptr<WorkerOperations> Operations() const { return operations_; }
+  std::shared_ptr<MainThreadOperations> Operations() const { return operations_; }
   const std::shared_ptr<const TCreateFileDirFlagObj>& Workspace() const { return workspace_; }
 
   void Memo1Change();

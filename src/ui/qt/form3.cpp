@@ -1,20 +1,29 @@
 #include "ui/qt/form3.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QWindow>
 
 #include "decryption/decryption_thread.h"
 #include "resultfolder/result_folder.h"
+#include "ui/qt/chooser_operations.h"
 #include "ui/qt/folder_listing.h"
 #include "ui/qt/form_font.h"
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/taskbar.h"
 
 namespace yanzhou::ui {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+
+// A window of its own with the usual title-bar buttons, which the window manager keeps above
+// the main window: X11 window managers learn a window's owner only for a dialog.
+constexpr Qt::WindowFlags kChooserFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 QTreeWidgetItem* FolderItem(const QString& name, const QString& path, QStyle::StandardPixmap icon,
                             const QWidget& list) {
@@ -26,8 +35,9 @@ QTreeWidgetItem* FolderItem(const QString& name, const QString& path, QStyle::St
 
 }  // namespace
 
-TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, QWidget* mainWindow)
-    : operations_(std::move(operations)),
+TForm3::TForm3(std::shared_ptr<MainThreadOperations> operations, QWidget* mainWindow)
+    : QWidget(mainWindow, kChooserFlags),
+      operations_(std::make_shared<ChooserOperations>(std::move(operations), this)),
       locks_(std::make_shared<DecryptionLocks>()),
       mainWindow_(mainWindow),
       directory_(QDir::currentPath()) {
@@ -65,24 +75,45 @@ void TForm3::LayOut() {
   setTabOrder(DriveComboBox1, FileListBox1);
   setTabOrder(FileListBox1, Button1);
 
-  // Entering a folder refills the list that was double-clicked, so it waits until the
-  // list has finished with the click.
-  connect(DirectoryListBox1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, folder = item->data(0, kPathRole).toString()] { DirectoryListBox1DblClick(folder); },
-        Qt::QueuedConnection);
-  });
+  connect(DirectoryListBox1, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { EnterFolderLater(*item); });
+  DirectoryListBox1->installEventFilter(this);
   connect(DriveComboBox1, &QComboBox::activated, this,
           [this](int index) { DriveComboBox1Change(DriveComboBox1->itemData(index).toString()); });
-  connect(FileListBox1, &QListWidget::currentRowChanged, this, &TForm3::FileListBox1Change);
+  // Only the user's choice of a file counts, not an entry that became current because the
+  // focus moved into the list; that one is not selected.
+  connect(FileListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!FileListBox1->selectedItems().isEmpty()) FileListBox1Change();
+  });
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+// Entering a folder refills the list that was double-clicked, so it waits until the list has
+// finished with the click or key.
+void TForm3::EnterFolderLater(const QTreeWidgetItem& item) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, folder = item.data(0, kPathRole).toString()] { DirectoryListBox1DblClick(folder); },
+      Qt::QueuedConnection);
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DirectoryListBox1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QTreeWidgetItem* item = DirectoryListBox1->currentItem();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && item != nullptr) {
+      EnterFolderLater(*item);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm3::ShowChooser() {
   if (!isVisible() && mainWindow_ != nullptr) {
     move(mainWindow_->geometry().center() - rect().center());
   }
+  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
@@ -92,10 +123,7 @@ void TForm3::ShowChooser() {
 // once the window is on the screen.
 void TForm3::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (mainWindow_ != nullptr && windowHandle() != nullptr &&
-      mainWindow_->windowHandle() != nullptr) {
-    windowHandle()->setTransientParent(mainWindow_->windowHandle());
-  }
+  KeepOutOfTaskbar(*this);
   if (std::exchange(filled_, true)) return;
   QMetaObject::invokeMethod(
       this, [this] { ShowFolder(directory_); }, Qt::QueuedConnection);
@@ -154,7 +182,7 @@ void TForm3::FileListBox1Change() {
     text += FileListBox1->item(row)->text() + QStringLiteral("\r\n");
   }
   if (!NamesResultFolder(text)) return;
-  MessageBox::Command(QStringLiteral("你打开了加密文件存放目录，请点击确定解密。"));
+  MessageBox::Command(QStringLiteral("你打开了加密文件存放目录，请点击确定解密。"), this);
   DecryptFolder = directory_;
 }
 

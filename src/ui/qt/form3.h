@@ -10,23 +10,25 @@
 #include <memory>
 
 #include "decryption/decryption_locks.h"
+#include "ui/qt/main_thread_operations.h"
 #include "workeroperations/worker_operations.h"
 
 namespace yanzhou::ui {
 
 // The folder chooser: the user walks to a result folder, which the chooser recognises by the
-// names of its files, and 确定 starts its decryption. Not modal; hidden when closed.
+// names of its files, and 确定 starts its decryption. Not modal; hidden when closed. It belongs
+// to the main window: it stays above it and out of the taskbar.
 class TForm3 : public QWidget {
   Q_OBJECT
 
  public:
   // Runs FormCreate: the decryption locks. The chooser opens in the current folder and is
   // placed over `mainWindow` whenever it is shown.
-  TForm3(std::shared_ptr<WorkerOperations> operations, QWidget* mainWindow);
+  TForm3(std::shared_ptr<MainThreadOperations> operations, QWidget* mainWindow);
   // FormDestroy: lets go of the locks; workers that still run hold their own share.
   ~TForm3() override;
 
-  // Shows the chooser, or brings it to the front if it is open already.
+  // Shows the chooser, or brings it to the front if it is open already, minimised or not.
   void ShowChooser();
 
   // The folder the lists show.
@@ -47,6 +49,8 @@ class TForm3 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Enter on a directory entry enters it, as a double-click does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LayOut();
@@ -56,6 +60,7 @@ class TForm3 : public QWidget {
   void FillDrives();
   void FillDirectories();
   void FillFiles();
+  void EnterFolderLater(const QTreeWidgetItem& item);
 
   std::shared_ptr<WorkerOperations> operations_;
   std::shared_ptr<DecryptionLocks> locks_;

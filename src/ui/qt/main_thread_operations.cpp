@@ -119,12 +119,18 @@ void MainThreadOperations::SetStatus(const std::u16string& text) {
 
 // The worker waits until its box has been closed; other workers' requests go on meanwhile.
 void MainThreadOperations::Message(const std::u16string& text) {
-  Ask([this, shown = FromU16(text)](const WorkerControls& controls, const Done& done) {
+  MessageOver(nullptr, text);
+}
+
+void MainThreadOperations::MessageOver(const QPointer<QWidget>& startedFrom,
+                                       const std::u16string& text) {
+  Ask([this, startedFrom, shown = FromU16(text)](const WorkerControls& controls, const Done& done) {
     if (controls.Memo1 == nullptr) {
       done();
       return;
     }
-    workerBoxes_.emplace_back(MessageBox::Worker(shown, done));
+    QWidget* owner = WorkerBoxOwner(startedFrom, controls.Memo1->window());
+    workerBoxes_.emplace_back(MessageBox::Worker(shown, owner, done));
     std::erase_if(workerBoxes_, [](const QPointer<QMessageBox>& box) { return box == nullptr; });
   });
 }

@@ -47,6 +47,9 @@ class MainThreadOperations final : public WorkerOperations {
   void SetStatus(const std::u16string& text) override;
   void Message(const std::u16string& text) override;
   void MessageWithNumber(const std::u16string& pattern, int number) override;
+  // A message whose box stands over `startedFrom` while that window is on the screen, and
+  // over the main window otherwise.
+  void MessageOver(const QPointer<QWidget>& startedFrom, const std::u16string& text);
 
  private:
   using Done = std::function<void()>;

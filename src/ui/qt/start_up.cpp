@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/qt/translation.h"
 #include "workeroperations/detached_worker.h"
 
 namespace yanzhou::ui {
@@ -18,6 +19,7 @@ ProgramWindows::~ProgramWindows() = default;
 
 int RunProgram(int argc, char** argv) {
   QApplication application(argc, argv);
+  InstallChineseQtTexts();
   // The program ends with its main window, whatever other windows are still open.
   QApplication::setQuitOnLastWindowClosed(false);
   ProgramWindows windows;
