@@ -63,18 +63,18 @@ TEST_F(MessageBoxTest, TextCanBeSelectedAndCopiedByKeyboardAndMouse) {
 
 // Each further box stands offset from the last one still open, so none hides another.
 TEST_F(MessageBoxTest, BoxesOpenAtOnceCascade) {
-  const QPoint first = OpenWorkerBox(QStringLiteral("first")).pos();
-  const QPoint second = OpenWorkerBox(QStringLiteral("second")).pos();
-  const QPoint third = OpenWorkerBox(QStringLiteral("third")).pos();
+  const QPoint first = OpenWorkerBox(QStringLiteral("first")).geometry().topLeft();
+  const QPoint second = OpenWorkerBox(QStringLiteral("second")).geometry().topLeft();
+  const QPoint third = OpenWorkerBox(QStringLiteral("third")).geometry().topLeft();
   EXPECT_EQ(second - first, QPoint(24, 24));
   EXPECT_EQ(third - second, QPoint(24, 24));
 
   ASSERT_TRUE(boxes_.Answer(QStringLiteral("third")));
-  const QPoint fourth = OpenWorkerBox(QStringLiteral("fourth")).pos();
+  const QPoint fourth = OpenWorkerBox(QStringLiteral("fourth")).geometry().topLeft();
   EXPECT_EQ(fourth - second, QPoint(24, 24));
 
   boxes_.AnswerAll();
-  EXPECT_EQ(OpenWorkerBox(QStringLiteral("alone")).pos(), first);
+  EXPECT_EQ(OpenWorkerBox(QStringLiteral("alone")).geometry().topLeft(), first);
 }
 
 TEST_F(MessageBoxTest, WorkerBoxStandsOverItsOwnerAndBlocksNothing) {

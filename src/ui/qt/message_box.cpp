@@ -87,7 +87,9 @@ class ProgramBox final : public QMessageBox {
     const QRect area = screen->availableGeometry();
     QPoint at = area.center() - rect().center();
     if (!open.empty()) {
-      const QPoint next = open.back()->pos() + kCascadeStep;
+      // Client areas: a window not yet on the screen has no frame, so its position is its
+      // client area's.
+      const QPoint next = open.back()->geometry().topLeft() + kCascadeStep;
       if (area.contains(QRect(next, frameGeometry().size()))) at = next;
     }
     move(at);
