@@ -85,14 +85,14 @@ class ProgramBox final : public QMessageBox {
     const QScreen* screen =
         parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
+    // Where the client area goes. move() places the frame as far as the platform knows it
+    // yet (on X11 nothing of it before the window is mapped), so the known part is taken off.
     QPoint at = area.center() - rect().center();
     if (!open.empty()) {
-      // Client areas: a window not yet on the screen has no frame, so its position is its
-      // client area's.
       const QPoint next = open.back()->geometry().topLeft() + kCascadeStep;
       if (area.contains(QRect(next, frameGeometry().size()))) at = next;
     }
-    move(at);
+    move(at - (geometry().topLeft() - pos()));
     open.emplace_back(this);
   }
 
