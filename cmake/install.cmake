@@ -57,15 +57,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not libraries, so dpkg-shlibdeps cannot find them: the Chinese glyphs and Qt's own Chinese
 # texts. The program runs without them, with empty boxes for the glyphs or English buttons.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+# The summary is the synopsis; CPack indents this text below it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- 砚舟加解密工具 turns a text of up to 100000 characters into a numbered
- result folder of three record files, and turns such a folder back into
- the text. The desktop program yanzhou has a Chinese interface; the
- command-line companion yanzhou-cli does the same for scripts.
- .
- A result folder carries everything needed to decrypt it with this
- program: it keeps a text from a casual reader, and is not cryptography.")
+    "砚舟加解密工具 turns a text of up to 100000 characters into a numbered
+result folder of three record files, and turns such a folder back into
+the text. The desktop program yanzhou has a Chinese interface; the
+command-line companion yanzhou-cli does the same for scripts.
+
+A result folder carries everything needed to decrypt it with this
+program: it keeps a text from a casual reader, and is not cryptography.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -20,7 +20,7 @@ deb=$(ls "$PWD/$build"/yanzhou_*.deb)
 echo "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 # Errors fail the stage; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors in $deb"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors in $deb"
 
 home=$(mktemp -d)
 was_installed=no

@@ -47,10 +47,12 @@ stop_session() {
 }
 
 # The id (0x…) of the managed window with exactly this title; the newest when there are
-# several.
+# several. A window without a title of its own (the picture window) has Qt's application name
+# as its _NET_WM_NAME but an empty WM_NAME, and is left out.
 window_id() {
   local id found=""
   for id in $(ids_of _NET_CLIENT_LIST); do
+    xprop -id "$id" WM_NAME | grep -q '= $' && continue
     [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && found=$id
   done
   [[ -n $found ]] && echo "$found"
