@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QShowEvent>
-#include <QWindow>
 
 #include "decryption/decryption_thread.h"
 #include "resultfolder/result_folder.h"
