@@ -1,5 +1,5 @@
-// The program's boxes: wide enough for their caption, text that can be copied, and several
-// open at once each in sight.
+// The program's boxes: their caption, wide enough for it, text that can be copied, and
+// several open at once each in sight.
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -9,6 +9,26 @@
 
 #include "ui/qt/message_box.h"
 #include "ui_test_support.h"
+
+namespace yanzhou::ui {
+namespace {
+
+struct Title {
+  QString programFile;
+  QString title;
+};
+
+TEST(MessageBoxCaption, ProgramFileNameUpToItsFirstDot) {
+  const std::vector<Title> cases{
+      {QStringLiteral("/usr/local/bin/yanzhou"), QStringLiteral("yanzhou")},
+      {QStringLiteral("C:/tools/yanzhou.exe"), QStringLiteral("yanzhou")},
+      {QStringLiteral("/opt/yanzhou.v1.exe"), QStringLiteral("yanzhou")},
+  };
+  for (const Title& shape : cases) EXPECT_EQ(TitleOfProgramFile(shape.programFile), shape.title);
+}
+
+}  // namespace
+}  // namespace yanzhou::ui
 
 namespace yanzhou::ui::testing {
 namespace {

@@ -55,7 +55,9 @@ TEST(SplashPicture, CurrentFolderFirstThenTheInstalledCopy) {
         platform::JoinPath(shape.found == Found::Current ? current.Path() : installed.Path(),
                            "picture"),
         "hy.bmp");
-    EXPECT_EQ(SplashPicturePath(current.Path(), installed.Path()), expected) << shape.name;
+    const std::string wanted =
+        platform::JoinPath(platform::JoinPath(current.Path(), "picture"), "hy.bmp");
+    EXPECT_EQ(SplashPicturePath(wanted, installed.Path()), expected) << shape.name;
   }
 }
 

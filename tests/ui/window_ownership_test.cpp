@@ -80,7 +80,7 @@ TEST_F(WindowOwnershipTest, CommandBoxesStandOverTheirWindow) {
   EXPECT_EQ(opened, expected);
 }
 
-// A decryption's box stands over the chooser while it is open, else over the main window.
+// A worker's box stands over the chooser while the chooser is open, else over the main window.
 TEST_F(WindowOwnershipTest, WorkerBoxesStandOverTheWindowTheyReportTo) {
   const std::string result = EncryptedFolder(u"你好");
   Start();

@@ -8,10 +8,6 @@
 namespace yanzhou::ui {
 namespace {
 
-std::string PictureBelow(const std::string& folder) {
-  return platform::JoinPath(platform::JoinPath(folder, "picture"), "hy.bmp");
-}
-
 // A broken link or a folder in the picture's place still counts as there: the user put
 // something where the picture belongs, and the error box should say what is wrong with it.
 bool SomethingAt(const std::string& path) {
@@ -26,13 +22,13 @@ std::string InstalledDataFolder() {
   return YANZHOU_INSTALLED_DATA_FOLDER;
 }
 
-std::string SplashPicturePath(const std::string& currentDir, const std::string& dataFolder) {
-  const std::string own = PictureBelow(currentDir);
-  if (SomethingAt(own)) return own;
-  const std::string installed = PictureBelow(dataFolder);
+std::string SplashPicturePath(const std::string& wanted, const std::string& dataFolder) {
+  if (SomethingAt(wanted)) return wanted;
+  const std::string installed =
+      platform::JoinPath(platform::JoinPath(dataFolder, "picture"), "hy.bmp");
   std::error_code error;
   if (std::filesystem::is_regular_file(installed, error)) return installed;
-  return own;
+  return wanted;
 }
 
 }  // namespace yanzhou::ui

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decryption/decryption_locks.h"
+#include "workeroperations/worker_operations.h"
+
+namespace yanzhou::forms {
+
+// The folder chooser as its model sees it. Called on the main thread only.
+class FolderChooserView {
+ public:
+  virtual ~FolderChooserView() = default;
+
+  // The model shows another folder: refill the drive selector, the directory list and the
+  // file list from the model, without the file list's own change notification.
+  virtual void ShowListing() = 0;
+  // A command's message box, modal for the program's windows; returns when it has been closed.
+  virtual void ShowCommandBox(const std::u16string& text) = 0;
+  // Closes (hides) the chooser.
+  virtual void CloseChooser() = 0;
+};
+
+// A folder as the directory list shows it: its name in the list and its full path.
+struct ListedFolder {
+  std::string name;
+  std::string path;
+
+  bool operator==(const ListedFolder&) const = default;
+};
+
+// The folder chooser's state and handlers: the decryption locks, the folder the lists show
+// and what they hold, each drive's last folder, and the result folder recognised last. A
+// front end forwards the user's actions here and fills its lists from what this holds.
+class FolderChooserModel {
+ public:
+  // FormCreate: the decryption locks. The lists will show the process's current folder.
+  // `view` must outlive this object; `operations` are what decryption workers report through.
+  FolderChooserModel(FolderChooserView& view, std::shared_ptr<WorkerOperations> operations);
+  // FormDestroy: lets go of the locks; workers that still run hold their own share.
+  ~FolderChooserModel();
+  FolderChooserModel(const FolderChooserModel&) = delete;
+  FolderChooserModel& operator=(const FolderChooserModel&) = delete;
+
+  // The chooser is on the screen. The first time, the lists are filled with the starting
+  // folder, which gives the file list's change notification; later showings change nothing.
+  void FormShow();
+  // The user entered a folder of the directory list.
+  void DirectoryListBox1DblClick(const std::string& folder);
+  // The user chose a drive: the lists show the folder that was shown last on it, or its root.
+  void DriveComboBox1Change(const std::string& drive);
+  // The file list's change notification: when the file list's text names a result folder,
+  // says so in a command box and, once it is closed, remembers the folder the list shows.
+  // The front end calls it when the user selects another entry; filling the list calls it.
+  void FileListBox1Change();
+  // 确定: a decryption of DecryptFolder's three files (built even when it is empty) on a
+  // worker of its own with its own copy of the paths; then the chooser closes.
+  void Button1Click();
+
+  // What the lists show.
+  const std::string& Directory() const { return directory_; }
+  const std::vector<std::string>& Drives() const { return drives_; }
+  const std::string& CurrentDrive() const { return currentDrive_; }
+  // From the root down to the folder shown, each inside the one before.
+  const std::vector<ListedFolder>& FolderChain() const { return chain_; }
+  // Inside the folder shown, in list order.
+  const std::vector<ListedFolder>& SubFolders() const { return subFolders_; }
+  const std::vector<std::string>& Files() const { return files_; }
+
+  // A file list's whole text: every name followed by CR LF.
+  static std::string FileListText(const std::vector<std::string>& names);
+  // Whether a file list's whole text shows a result folder: it holds both "Data.dat" and
+  // "Select.dat", case-sensitive, anywhere in it.
+  static bool NamesResultFolder(std::string_view fileListText);
+
+  // The result folder recognised last; empty until one is. Nothing clears it.
+  std::string DecryptFolder;
+
+ private:
+  // The lists follow a folder: drives, directory list, then the file list, which makes the
+  // folder current and gives its change notification.
+  void ShowFolder(const std::string& folder);
+
+  FolderChooserView& view_;
+  std::shared_ptr<WorkerOperations> operations_;
+  std::shared_ptr<DecryptionLocks> locks_;
+  std::string directory_;
+  std::vector<std::string> drives_;
+  std::string currentDrive_;
+  std::vector<ListedFolder> chain_;
+  std::vector<ListedFolder> subFolders_;
+  std::vector<std::string> files_;
+  std::map<std::string, std::string> folderOfDrive_;
+  bool shown_ = false;
+};
+
+}  // namespace yanzhou::forms

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+// The program's own texts on its windows, menus and command boxes, shared by every front end.
+namespace yanzhou::forms {
+
+inline constexpr std::u16string_view kMainWindowCaption = u"砚舟加解密工具v1.0";
+inline constexpr std::u16string_view kLabel1Text = u"Label1";
+inline constexpr std::u16string_view kLabel2Text = u"源串";
+inline constexpr std::u16string_view kLabel3Text = u"解密串";
+inline constexpr std::u16string_view kFileMenuCaption = u"文件";       // wen1
+inline constexpr std::u16string_view kCloseCaption = u"关闭软件";      // N5
+inline constexpr std::u16string_view kOperationMenuCaption = u"操作";  // N1
+inline constexpr std::u16string_view kEncryptCaption = u"加密";        // N6
+inline constexpr std::u16string_view kDecryptCaption = u"解密";        // N7
+inline constexpr std::u16string_view kAboutMenuCaption = u"关于";      // N2
+inline constexpr std::u16string_view kAuthorCaption = u"作者";         // N8
+
+inline constexpr std::u16string_view kWorkspaceNotReadyText = u"加密临时文件夹创建失败";
+inline constexpr std::u16string_view kEmptySourceText = u"请输入待加密字符串";
+inline constexpr std::u16string_view kAboutCaption = u"关于砚舟";
+inline constexpr std::u16string_view kAboutText =
+    u"作者是一名喜欢在业余时间为自己和朋友写些小工具的程序员。";
+
+inline constexpr std::u16string_view kChooserCaption = u"请选择解密文件夹";
+inline constexpr std::u16string_view kOkCaption = u"确定";  // Button1
+inline constexpr std::u16string_view kResultFolderRecognisedText =
+    u"你打开了加密文件存放目录，请点击确定解密。";
+
+}  // namespace yanzhou::forms

@@ -1,0 +1,73 @@
+#include "forms/main_window_logic.h"
+
+#include <exception>
+#include <utility>
+
+#include "encryption/encryption_thread.h"
+#include "forms/form_texts.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace yanzhou::forms {
+
+MainWindowLogic::MainWindowLogic(MainWindowView& view, std::shared_ptr<WorkerOperations> operations)
+    : view_(view),
+      operations_(std::move(operations)),
+      locks_(std::make_shared<EncryptionLocks>()) {}
+
+MainWindowLogic::~MainWindowLogic() = default;
+
+// The locks exist already, whatever fails here. A picture that cannot be loaded is reported,
+// and start-up goes on: without the workspace check encryption would be refused.
+void MainWindowLogic::FormCreate(StartUpView& startUp) {
+  startUp.ShowPictureWindow();
+  try {
+    const std::string currentDir = platform::CurrentDirectory();
+    const std::string picture =
+        platform::JoinPath(platform::JoinPath(currentDir, "picture"), "hy.bmp");
+    if (const std::optional<std::u16string> failure = startUp.LoadPicture(picture)) {
+      startUp.ShowErrorBox(*failure);
+    }
+    TempDirOutcome workspace = CreateTempDir(currentDir);
+    startUp.SetStatus(workspace.status);
+    workspace_ = std::move(workspace.workspace);
+  } catch (const std::exception& error) {
+    startUp.ShowErrorBox(platform::PathToText(error.what()));
+  }
+}
+
+void MainWindowLogic::FormClose() {
+  workspace_.reset();  // running workers keep their own share
+}
+
+void MainWindowLogic::Memo1Change() {
+  view_.SetEncryptEnabled(!view_.SourceIsEmpty());
+}
+
+void MainWindowLogic::N5Click() {
+  view_.CloseWindow();
+}
+
+// Starts an encryption and returns at once; the worker reads the text itself.
+void MainWindowLogic::N6Click() {
+  const bool ready = workspace_ != nullptr && workspace_->Sucess;
+  const bool empty = view_.SourceIsEmpty();
+  if (!ready) {
+    view_.ShowCommandBox(std::u16string(kWorkspaceNotReadyText));
+  } else if (!empty) {
+    view_.SetSourceReadOnly(true);
+    TMyThread::Create({operations_, locks_, workspace_});
+  } else {
+    view_.ShowCommandBox(std::u16string(kEmptySourceText));
+  }
+}
+
+void MainWindowLogic::N7Click() {
+  view_.ShowFolderChooser();
+}
+
+void MainWindowLogic::N8Click() {
+  view_.ShowAboutBox(std::u16string(kAboutCaption), std::u16string(kAboutText));
+}
+
+}  // namespace yanzhou::forms
