@@ -112,10 +112,10 @@ struct OwnerCase {
   const char* name;
   bool shown;
   bool minimised;
-  bool startedFromMain;
+  bool ownedByMain;  // else by the chooser
 };
 
-TEST(WorkerBoxOwner, TheStartingWindowWhileItIsOnTheScreen) {
+TEST(WorkerBoxOwner, TheChooserWhileItIsOnTheScreen) {
   QWidget mainWindow;
   QWidget chooser;
   mainWindow.show();
@@ -127,7 +127,7 @@ TEST(WorkerBoxOwner, TheStartingWindowWhileItIsOnTheScreen) {
   for (const OwnerCase& shape : cases) {
     chooser.setVisible(shape.shown);
     chooser.setWindowState(shape.minimised ? Qt::WindowMinimized : Qt::WindowNoState);
-    EXPECT_EQ(WorkerBoxOwner(&chooser, &mainWindow), shape.startedFromMain ? &mainWindow : &chooser)
+    EXPECT_EQ(WorkerBoxOwner(&chooser, &mainWindow), shape.ownedByMain ? &mainWindow : &chooser)
         << shape.name;
   }
   EXPECT_EQ(WorkerBoxOwner(nullptr, &mainWindow), &mainWindow);

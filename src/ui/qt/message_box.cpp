@@ -125,10 +125,8 @@ QString ApplicationTitle() {
   return TitleOfProgramFile(QCoreApplication::applicationFilePath());
 }
 
-QWidget* WorkerBoxOwner(QWidget* startedFrom, QWidget* mainWindow) {
-  if (startedFrom != nullptr && startedFrom->isVisible() && !startedFrom->isMinimized()) {
-    return startedFrom;
-  }
+QWidget* WorkerBoxOwner(QWidget* chooser, QWidget* mainWindow) {
+  if (chooser != nullptr && chooser->isVisible() && !chooser->isMinimized()) return chooser;
   return mainWindow;
 }
 

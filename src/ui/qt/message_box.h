@@ -40,9 +40,9 @@ class MessageBox {
   static void Error(const QString& text);
 };
 
-// The window a worker's box belongs to: the one the worker was started from while it is on
-// the screen, else the main window.
-QWidget* WorkerBoxOwner(QWidget* startedFrom, QWidget* mainWindow);
+// The window a worker's box belongs to: the folder chooser while it is on the screen (and not
+// minimised), else the main window.
+QWidget* WorkerBoxOwner(QWidget* chooser, QWidget* mainWindow);
 
 // While one exists, every box is recorded as it opens and answered at once, unless the test
 // holds boxes of some kinds open to answer them itself. Main thread only. On destruction it
