@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing yanzhou needs (Debian 12);
-# as root, or through sudo.
+# Installs the Debian packages (Debian 12) that yanzhou needs, as root or through sudo:
+#   --run  what building and running the programs need (the run command)
+#   --all  that, and everything the tests need (the test command; the default)
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build and core
-  build-essential cmake ninja-build pkg-config python3 libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # desktop program
-  qt6-base-dev libgl-dev fonts-noto-cjk
-  # desktop tests and smoke test
-  xvfb xauth x11-utils
+  build-essential cmake ninja-build pkg-config libicu-dev
+  # desktop program: Qt, the X11 connection it sets window hints through, Chinese glyphs,
+  # Qt's own Chinese texts
+  qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk qt6-translations-l10n
+)
+test_packages=(
+  python3 libgtest-dev libgmock-dev libbenchmark-dev
+  # desktop tests: a virtual display with a window manager, driven and looked at from outside
+  xvfb xauth x11-utils openbox xdotool wmctrl imagemagick
+  # the Debian package and its checks
+  dpkg-dev lintian desktop-file-utils appstream
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # Windows build, tested under Wine
   g++-mingw-w64-x86-64 wine wine64
 )
+
+case "${1:---all}" in
+  --run) packages=("${run_packages[@]}") ;;
+  --all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--run | --all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

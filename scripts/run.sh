@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --run
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DYANZHOU_TESTS=OFF
 cmake --build build/run --parallel "$(nproc)"
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --all
 
 # Each stage builds in a folder of its own and runs what that build is for.
 for stage in scripts/stages/*.sh; do

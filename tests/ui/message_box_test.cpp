@@ -1,7 +1,14 @@
-// The caption rule of the message boxes.
-#include <gtest/gtest.h>
+// The program's boxes: their caption, wide enough for it, text that can be copied, and
+// several open at once each in sight.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <vector>
 
 #include "ui/qt/message_box.h"
+#include "ui_test_support.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -22,3 +29,83 @@ TEST(MessageBoxCaption, ProgramFileNameUpToItsFirstDot) {
 
 }  // namespace
 }  // namespace yanzhou::ui
+
+namespace yanzhou::ui::testing {
+namespace {
+
+class MessageBoxTest : public UiTest {
+ protected:
+  QMessageBox& OpenWorkerBox(const QString& text, QWidget* owner = nullptr) {
+    boxes_.HoldModelessBoxes(true);
+    MessageBox::Worker(text, owner, [] {});
+    EXPECT_TRUE(RunEventsUntil([&] { return boxes_.OpenTexts().contains(text); }));
+    return *boxes_.Boxes().back().widget;
+  }
+  static QLabel& TextLabel(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+      if (label->text() == box.text()) return *label;
+    }
+    throw std::runtime_error("the box has no label with its text");
+  }
+};
+
+TEST_F(MessageBoxTest, BoxIsWideEnoughForItsCaption) {
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  const int caption = QFontMetrics(titleFont).horizontalAdvance(ApplicationTitle());
+  for (const QString& text : {QStringLiteral("解密成功！"), QStringLiteral("x")}) {
+    const QMessageBox& box = OpenWorkerBox(text);
+    // The caption, the window icon and three title-bar buttons.
+    EXPECT_GE(box.width(), caption + 150) << text.toStdString();
+  }
+}
+
+TEST_F(MessageBoxTest, TextCanBeSelectedAndCopiedByKeyboardAndMouse) {
+  const QString path = QStringLiteral("加密完成，可以打开/tmp/一/CrypteResult/StrCrypte/Result_1");
+  QMessageBox& box = OpenWorkerBox(path);
+  QLabel& label = TextLabel(box);
+  EXPECT_TRUE(label.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+  EXPECT_TRUE(label.textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&label, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), path);
+
+  label.setSelection(0, 0);
+  const QPoint from(1, label.height() / 2);
+  const QPoint to(label.width() - 1, label.height() / 2);
+  QTest::mousePress(&label, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&label, to);
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, to);
+  EXPECT_FALSE(label.selectedText().isEmpty());
+}
+
+// Each further box stands offset from the last one still open, so none hides another.
+TEST_F(MessageBoxTest, BoxesOpenAtOnceCascade) {
+  const QPoint first = OpenWorkerBox(QStringLiteral("first")).geometry().topLeft();
+  const QPoint second = OpenWorkerBox(QStringLiteral("second")).geometry().topLeft();
+  const QPoint third = OpenWorkerBox(QStringLiteral("third")).geometry().topLeft();
+  EXPECT_EQ(second - first, QPoint(24, 24));
+  EXPECT_EQ(third - second, QPoint(24, 24));
+
+  ASSERT_TRUE(boxes_.Answer(QStringLiteral("third")));
+  const QPoint fourth = OpenWorkerBox(QStringLiteral("fourth")).geometry().topLeft();
+  EXPECT_EQ(fourth - second, QPoint(24, 24));
+
+  boxes_.AnswerAll();
+  EXPECT_EQ(OpenWorkerBox(QStringLiteral("alone")).geometry().topLeft(), first);
+}
+
+TEST_F(MessageBoxTest, WorkerBoxStandsOverItsOwnerAndBlocksNothing) {
+  QWidget owner;
+  owner.show();
+  QMessageBox& box = OpenWorkerBox(QStringLiteral("over the owner"), &owner);
+  EXPECT_EQ(box.parentWidget(), &owner);
+  EXPECT_TRUE(box.isWindow());
+  EXPECT_EQ(box.windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace yanzhou::ui::testing

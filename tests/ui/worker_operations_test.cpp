@@ -176,7 +176,7 @@ TEST_F(WorkerOperationsTest, WorkerBoxIsModelessAndHoldsUpOnlyItsWorker) {
   EXPECT_EQ(box.widget->icon(), QMessageBox::NoIcon);
   EXPECT_EQ(box.widget->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(box.widget->windowModality(), Qt::NonModal);
-  EXPECT_EQ(box.widget->parentWidget(), nullptr);
+  EXPECT_EQ(box.widget->parentWidget(), window_.get());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(label_->text(), QString());
   EXPECT_EQ(RunningWorkerCount(), 1);

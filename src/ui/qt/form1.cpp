@@ -11,6 +11,7 @@
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/picture_window.h"
+#include "ui/qt/splash_picture.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -20,6 +21,9 @@ QPlainTextEdit* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
   memo->setObjectName(name);
   memo->setGeometry(geometry);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on to the next control, as in the memos of the original platform, so that the
+  // window's tab order can be followed.
+  memo->setTabChangesFocus(true);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return memo;
@@ -55,9 +59,10 @@ class StartUpOnWidgets final : public forms::StartUpView {
 
   void ShowPictureWindow() override { customform1_ = &ui::ShowPictureWindow(application_); }
 
+  // An installed program started elsewhere finds the picture installed with it.
   std::optional<std::u16string> LoadPicture(const std::string& path) override {
     QLabel& img1 = AddPictureControl(*customform1_);
-    const QString picture = FromPath(path);
+    const QString picture = FromPath(SplashPicturePath(path, InstalledDataFolder()));
     std::optional<std::u16string> failure;
     if (const std::optional<QString> reason = ui::LoadPicture(img1, picture)) {
       failure = ToU16(QStringLiteral("Cannot open file \"%1\". %2").arg(picture, *reason));
@@ -168,7 +173,7 @@ void TForm1::SetEncryptEnabled(bool enabled) {
 }
 
 void TForm1::ShowCommandBox(const std::u16string& text) {
-  MessageBox::Command(FromU16(text));
+  MessageBox::Command(FromU16(text), this);
 }
 
 void TForm1::ShowFolderChooser() {

@@ -1,17 +1,24 @@
 #include "ui/qt/form3.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
-#include <QWindow>
 
 #include "forms/form_texts.h"
 #include "ui/qt/form_font.h"
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/taskbar.h"
 
 namespace yanzhou::ui {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+
+// A window of its own with the usual title-bar buttons, which the window manager keeps above
+// the main window: X11 window managers learn a window's owner only for a dialog.
+constexpr Qt::WindowFlags kChooserFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, QStyle::StandardPixmap icon,
                             const QWidget& list) {
@@ -24,7 +31,8 @@ QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, QStyle::StandardP
 }  // namespace
 
 TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, QWidget* mainWindow)
-    : model_(std::make_unique<forms::FolderChooserModel>(
+    : QWidget(mainWindow, kChooserFlags),
+      model_(std::make_unique<forms::FolderChooserModel>(
           static_cast<forms::FolderChooserView&>(*this), std::move(operations))),
       mainWindow_(mainWindow) {
   LayOut();
@@ -59,17 +67,16 @@ void TForm3::LayOut() {
   setTabOrder(DriveComboBox1, FileListBox1);
   setTabOrder(FileListBox1, Button1);
 
-  // Entering a folder refills the list that was double-clicked, so it waits until the
-  // list has finished with the click.
-  connect(DirectoryListBox1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, folder = item->data(0, kPathRole).toString()] { DirectoryListBox1DblClick(folder); },
-        Qt::QueuedConnection);
-  });
+  connect(DirectoryListBox1, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { EnterFolderLater(*item); });
+  DirectoryListBox1->installEventFilter(this);
   connect(DriveComboBox1, &QComboBox::activated, this,
           [this](int index) { DriveComboBox1Change(DriveComboBox1->itemData(index).toString()); });
-  connect(FileListBox1, &QListWidget::currentRowChanged, this, &TForm3::FileListBox1Change);
+  // Only the user's choice of a file counts, not an entry that became current because the
+  // focus moved into the list; that one is not selected.
+  connect(FileListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!FileListBox1->selectedItems().isEmpty()) FileListBox1Change();
+  });
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 
@@ -89,10 +96,32 @@ void TForm3::DriveComboBox1Change(const QString& root) {
   model_->DriveComboBox1Change(ToPath(root));
 }
 
+// Entering a folder refills the list that was double-clicked, so it waits until the list has
+// finished with the click or key.
+void TForm3::EnterFolderLater(const QTreeWidgetItem& item) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, folder = item.data(0, kPathRole).toString()] { DirectoryListBox1DblClick(folder); },
+      Qt::QueuedConnection);
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DirectoryListBox1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QTreeWidgetItem* item = DirectoryListBox1->currentItem();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && item != nullptr) {
+      EnterFolderLater(*item);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TForm3::ShowChooser() {
   if (!isVisible() && mainWindow_ != nullptr) {
     move(mainWindow_->geometry().center() - rect().center());
   }
+  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
@@ -102,10 +131,7 @@ void TForm3::ShowChooser() {
 // once the window is on the screen.
 void TForm3::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (mainWindow_ != nullptr && windowHandle() != nullptr &&
-      mainWindow_->windowHandle() != nullptr) {
-    windowHandle()->setTransientParent(mainWindow_->windowHandle());
-  }
+  KeepOutOfTaskbar(*this);
   QMetaObject::invokeMethod(
       this, [this] { model_->FormShow(); }, Qt::QueuedConnection);
 }
@@ -155,7 +181,7 @@ void TForm3::FillFiles() {
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {
-  MessageBox::Command(FromU16(text));
+  MessageBox::Command(FromU16(text), this);
 }
 
 void TForm3::CloseChooser() {

@@ -15,7 +15,8 @@ namespace yanzhou::ui {
 
 // The folder chooser: the user walks to a result folder, which the chooser recognises by the
 // names of its files, and 确定 starts its decryption. Not modal; hidden when closed. Its lists
-// show what the chooser's model holds, and the user's actions go to the model.
+// show what the chooser's model holds, and the user's actions go to the model. It belongs to
+// the main window: it stays above it and out of the taskbar.
 class TForm3 : public QWidget, private forms::FolderChooserView {
   Q_OBJECT
 
@@ -26,7 +27,7 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   // FormDestroy: lets go of the locks; workers that still run hold their own share.
   ~TForm3() override;
 
-  // Shows the chooser, or brings it to the front if it is open already.
+  // Shows the chooser, or brings it to the front if it is open already, minimised or not.
   void ShowChooser();
 
   // The folder the lists show.
@@ -46,12 +47,15 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Enter on a directory entry enters it, as a double-click does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LayOut();
   void FillDrives();
   void FillDirectories();
   void FillFiles();
+  void EnterFolderLater(const QTreeWidgetItem& item);
 
   void ShowListing() override;
   void ShowCommandBox(const std::u16string& text) override;

@@ -2,31 +2,114 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+#include <memory>
+#include <utility>
+
+#include "ui/qt/taskbar.h"
 
 namespace yanzhou::ui {
 namespace {
 
+Q_LOGGING_CATEGORY(boxLog, "yanzhou.boxes", QtWarningMsg)
+
 MessageBoxTestHook* activeHook = nullptr;
 
-void MakePlain(QMessageBox& box) {
-  box.setTextFormat(Qt::PlainText);
-  box.setStandardButtons(QMessageBox::Ok);
+// What the window manager's title bar needs beside the caption: the icon and three buttons.
+constexpr int kTitleBarRoom = 160;
+constexpr QPoint kCascadeStep{24, 24};
+
+const char* KindName(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::Command:
+      return "command";
+    case BoxKind::Worker:
+      return "worker";
+    case BoxKind::About:
+      return "about";
+    case BoxKind::Error:
+      return "error";
+  }
+  return "";
 }
 
+// The program's boxes on the screen, in the order they opened.
+std::vector<QPointer<QMessageBox>>& OpenBoxes() {
+  static std::vector<QPointer<QMessageBox>> boxes;
+  return boxes;
+}
+
+class ProgramBox final : public QMessageBox {
+ public:
+  ProgramBox(Icon icon, const QString& caption, const QString& text, QWidget* owner, BoxKind kind)
+      : QMessageBox(icon, caption, text, QMessageBox::Ok, owner), kind_(kind) {
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    WidenForCaption();
+  }
+
+ protected:
+  // The box has its size here and is not yet on the screen, so it appears where it belongs.
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    Place();
+    if (parentWidget() != nullptr) KeepOutOfTaskbar(*this);
+    qCInfo(boxLog).noquote() << KindName(kind_) << "box |" << windowTitle() << '|' << text() << '|'
+                             << button(QMessageBox::Ok)->text();
+  }
+
+ private:
+  // The box sizes itself to its text and button; a spacer as wide as the caption needs keeps
+  // the title bar from cutting the caption short.
+  void WidenForCaption() {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (grid == nullptr) return;
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+
+  void Place() {
+    std::vector<QPointer<QMessageBox>>& open = OpenBoxes();
+    std::erase_if(open, [this](const QPointer<QMessageBox>& box) {
+      return box == nullptr || box == this || !box->isVisible();
+    });
+    const QScreen* screen =
+        parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    // Where the client area goes. move() places the frame as far as the platform knows it
+    // yet (on X11 nothing of it before the window is mapped), so the known part is taken off.
+    QPoint at = area.center() - rect().center();
+    if (!open.empty()) {
+      const QPoint next = open.back()->geometry().topLeft() + kCascadeStep;
+      if (area.contains(QRect(next, frameGeometry().size()))) at = next;
+    }
+    move(at - (geometry().topLeft() - pos()));
+    open.emplace_back(this);
+  }
+
+  BoxKind kind_;
+};
+
 // A box that frees itself once closed; it blocks no window.
-QMessageBox* ModelessBox(const QString& caption, const QString& text) {
-  auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text);
-  MakePlain(*box);
+QMessageBox* ModelessBox(const QString& caption, const QString& text, QWidget* owner,
+                         BoxKind kind) {
+  auto* box = new ProgramBox(QMessageBox::NoIcon, caption, text, owner, kind);
   box->setWindowModality(Qt::NonModal);
   QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
   return box;
 }
 
-void ShowModal(QMessageBox::Icon icon, const QString& text, BoxKind kind) {
-  QMessageBox box(icon, ApplicationTitle(), text);
-  MakePlain(box);
+void ShowModal(QMessageBox::Icon icon, const QString& text, QWidget* owner, BoxKind kind) {
+  ProgramBox box(icon, ApplicationTitle(), text, owner, kind);
   box.setWindowModality(Qt::ApplicationModal);
   MessageBoxTestHook::Opened(box, kind);
   box.exec();
@@ -42,28 +125,37 @@ QString ApplicationTitle() {
   return TitleOfProgramFile(QCoreApplication::applicationFilePath());
 }
 
-void MessageBox::Command(const QString& text) {
-  ShowModal(QMessageBox::NoIcon, text, BoxKind::Command);
+QWidget* WorkerBoxOwner(QWidget* chooser, QWidget* mainWindow) {
+  if (chooser != nullptr && chooser->isVisible() && !chooser->isMinimized()) return chooser;
+  return mainWindow;
 }
 
-QMessageBox* MessageBox::Worker(const QString& text, std::function<void()> closed) {
-  QMessageBox* box = ModelessBox(ApplicationTitle(), text);
-  QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
+void MessageBox::Command(const QString& text, QWidget* owner) {
+  ShowModal(QMessageBox::NoIcon, text, owner, BoxKind::Command);
+}
+
+QMessageBox* MessageBox::Worker(const QString& text, QWidget* owner, std::function<void()> closed) {
+  QMessageBox* box = ModelessBox(ApplicationTitle(), text, owner, BoxKind::Worker);
+  auto once = std::make_shared<std::function<void()>>(std::move(closed));
+  const auto closedOnce = [once] {
+    if (*once) std::exchange(*once, nullptr)();
+  };
+  QObject::connect(box, &QDialog::finished, box, closedOnce);
+  QObject::connect(box, &QObject::destroyed, closedOnce);
   box->show();
   MessageBoxTestHook::Opened(*box, BoxKind::Worker);
   return box;
 }
 
 void MessageBox::About(const QString& caption, const QString& text) {
-  QMessageBox* box = ModelessBox(caption, text);
+  QMessageBox* box = ModelessBox(caption, text, nullptr, BoxKind::About);
   box->show();
   MessageBoxTestHook::Opened(*box, BoxKind::About);
 }
 
 void MessageBox::Error(const QString& text) {
-  ShowModal(QMessageBox::Critical, text, BoxKind::Error);
+  ShowModal(QMessageBox::Critical, text, nullptr, BoxKind::Error);
 }
-
 MessageBoxTestHook::MessageBoxTestHook() {
   activeHook = this;
 }

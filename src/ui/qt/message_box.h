@@ -6,6 +6,7 @@
 #include <vector>
 
 class QMessageBox;
+class QWidget;
 
 namespace yanzhou::ui {
 
@@ -21,18 +22,27 @@ enum class BoxKind {
 };
 
 // Every message box of the program opens here, so that tests can see and answer them. Each
-// box has the given text and one OK button; it belongs to no window and opens centred on the
-// screen.
+// box has the given text, which can be selected and copied, and one OK button; it is at least
+// wide enough for its caption and opens centred on the screen, or, while other boxes are
+// open, offset from the last of them so that each stays in sight. A box with an owner stays
+// above it and out of the taskbar. With the logging rule "yanzhou.boxes.info=true" each box
+// is reported on standard error as it opens.
 class MessageBox {
  public:
   // Returns when the box has been closed; meanwhile no window of the program takes input.
-  static void Command(const QString& text);
-  // Returns at once; `closed` runs on the main thread when the box has been closed.
-  static QMessageBox* Worker(const QString& text, std::function<void()> closed);
+  static void Command(const QString& text, QWidget* owner);
+  // Returns at once; `closed` runs on the main thread when the box has been closed, or has
+  // gone with its owner. The box blocks no window.
+  static QMessageBox* Worker(const QString& text, QWidget* owner, std::function<void()> closed);
+  // No owner; blocks nothing.
   static void About(const QString& caption, const QString& text);
-  // Returns when the box has been closed.
+  // No owner. Returns when the box has been closed.
   static void Error(const QString& text);
 };
+
+// The window a worker's box belongs to: the folder chooser while it is on the screen (and not
+// minimised), else the main window.
+QWidget* WorkerBoxOwner(QWidget* chooser, QWidget* mainWindow);
 
 // While one exists, every box is recorded as it opens and answered at once, unless the test
 // holds boxes of some kinds open to answer them itself. Main thread only. On destruction it

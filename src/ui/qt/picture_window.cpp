@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/qt/application_object.h"
+#include "ui/qt/taskbar.h"
 
 namespace yanzhou::ui {
 
@@ -17,6 +18,7 @@ QWidget& ShowPictureWindow(ApplicationObject& application) {
   window->resize(320, 240);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   window->move(screen.center() - window->rect().center());
+  KeepOutOfTaskbar(*window);
   window->show();
   return application.Own(std::move(window));
 }

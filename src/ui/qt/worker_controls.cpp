@@ -59,9 +59,18 @@ void WorkerControls::SetStatus(const std::u16string& text) {
   widgets_.Label1->adjustSize();
 }
 
+// A box stands over the folder chooser while the chooser is on the screen: a decryption
+// started there reports there, and a box over the main window alone would be hidden behind
+// the chooser. Otherwise it stands over the main window.
 void WorkerControls::OpenWorkerBox(const std::u16string& text, std::function<void()> closed) {
   std::erase_if(boxes_, [](const QPointer<QMessageBox>& box) { return box == nullptr; });
-  boxes_.emplace_back(MessageBox::Worker(FromU16(text), std::move(closed)));
+  QWidget* mainWindow = widgets_.Memo1 != nullptr ? widgets_.Memo1->window() : nullptr;
+  QWidget* chooser =
+      mainWindow != nullptr
+          ? mainWindow->findChild<QWidget*>(QStringLiteral("Form3"), Qt::FindDirectChildrenOnly)
+          : nullptr;
+  boxes_.emplace_back(
+      MessageBox::Worker(FromU16(text), WorkerBoxOwner(chooser, mainWindow), std::move(closed)));
 }
 
 // Any thread: a queued call is posted to this object's thread, the main thread, and dropped

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The real desktop program on a virtual display with a real window manager, seen as a user
+# sees it: its windows, which of them stand above which after clicks, the taskbar, the boxes
+# and their Chinese button. Usage: window-checks.sh PROGRAM [SCREENSHOT_FOLDER]
+set -euo pipefail
+program=$1
+shots=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/session.sh"
+
+work=$(mktemp -d)
+program_pid=""
+finish() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  stop_session
+  rm -rf "$work"
+}
+trap finish EXIT
+mkdir "$work/picture"
+cp "$here/../../picture/hy.bmp" "$work/picture/"
+
+shot() {
+  if [[ -n $shots ]]; then import -window root "$shots/$1.png"; fi
+}
+boxes_logged() {
+  grep -c ' box |' "$work/program.log" || true
+}
+
+start_session "$work/session.log"
+cd "$work"
+LANG=C.UTF-8 QT_LOGGING_RULES="yanzhou.boxes.info=true" "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+main_title=砚舟加解密工具v1.0
+wait_for window_shown "$main_title" || fail "the main window $main_title did not appear"
+main=$(window_id "$main_title")
+wait_for bash -c "xwininfo -root -tree | grep -q ' 320x240+'" || fail "no 320x240 picture window"
+for folder in CrypteResult/StrCrypte CrypteResult/FileCrypte CrypteResult/DirectoryCrypte; do
+  [[ -d $folder ]] || fail "start-up did not make $folder"
+done
+sleep 0.5
+[[ $(boxes_logged) -eq 0 ]] || fail "a box at start: $(cat "$work/program.log")"
+read -r _ height < <(xwininfo -id "$main" | awk '/Height:/ {print 0, $2}')
+menu_bar=$((height - 468))
+
+# Type into 源串 and choose 加密: the worker's first box comes once the code numbers are made.
+click_in "$main" 200 $((menu_bar + 200))
+xdotool type --delay 30 'hello'
+menu_command "$main" 1 0
+wait_for window_shown yanzhou || fail "no worker box after 加密"
+box=$(window_id yanzhou)
+grep -q '^yanzhou.boxes: worker box | yanzhou | 随机码表生成了：20983个随机值，请等待加密完成 | 确定$' \
+  "$work/program.log" || fail "the worker box or its button: $(cat "$work/program.log")"
+echo "worker box $box is up, its button reads 确定"
+
+# A click on the main window, away from the box: the box stays above it.
+click_in "$main" 790 $((menu_bar + 20))
+sleep 0.5
+[[ $(active_window) == "$main" ]] || fail "the click did not activate the main window"
+stands_above "$box" "$main" || fail "the worker box went behind the main window"
+echo "after a click on the main window the worker box is still above it"
+
+# A second box while the first is open stands offset from it.
+menu_command "$main" 2 0
+wait_for window_shown 关于砚舟 || fail "作者 did not open the About box"
+about=$(window_id 关于砚舟)
+sleep 0.3
+read -r bx by < <(client_origin "$box")
+read -r ax ay < <(client_origin "$about")
+[[ $((ax - bx)) -eq 24 && $((ay - by)) -eq 24 ]] ||
+  fail "the second box is at $ax,$ay, the first at $bx,$by"
+echo "a second box opens offset by 24,24 from the first"
+shot boxes-above-the-window
+xdotool windowactivate --sync "$about" key Return
+wait_for bash -c "! xdotool search --name '^关于砚舟\$'" || fail "the About box did not close"
+
+# 解密 opens the chooser; a click on the main window leaves it and the box above.
+menu_command "$main" 1 1
+wait_for window_shown 请选择解密文件夹 || fail "解密 did not show the chooser"
+chooser=$(window_id 请选择解密文件夹)
+sleep 0.5
+click_in "$main" 790 $((menu_bar + 20))
+sleep 0.5
+[[ $(active_window) == "$main" ]] || fail "the click did not activate the main window"
+stands_above "$chooser" "$main" || fail "the chooser went behind the main window"
+stands_above "$box" "$main" || fail "the worker box went behind the main window"
+echo "after a click on the main window the chooser and the box are still above it"
+
+# Only the main window is in the taskbar: picture window, chooser and box stay out of it.
+taskbar=$(taskbar_windows)
+[[ $taskbar == "$main" ]] || fail "taskbar windows: $taskbar (main window $main)"
+echo "only the main window is in the taskbar ($(ids_of _NET_CLIENT_LIST | wc -l) windows managed)"
+
+# 解密 brings a chooser that is behind or minimised to the front. Openbox minimises a window
+# together with the window that owns it, so the chooser is restored with the main window, as
+# a taskbar click does; where a window manager minimises the chooser alone, 解密 restores it.
+xdotool windowminimize "$chooser"
+wait_for bash -c "xprop -id $chooser WM_STATE | grep -q Iconic" || fail "the chooser was not minimised"
+if [[ $(wm_state "$main") == Iconic ]]; then
+  xdotool windowactivate "$main"
+  wait_for bash -c "xprop -id $main WM_STATE | grep -q Normal" || fail "the main window came not back"
+else
+  menu_command "$main" 1 1
+fi
+wait_for bash -c "xprop -id $chooser WM_STATE | grep -q Normal" || fail "the chooser stayed minimised"
+click_in "$main" 790 $((menu_bar + 20))
+sleep 0.3
+menu_command "$main" 1 1
+wait_for bash -c "[[ \$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //') == $chooser ]]" ||
+  fail "解密 did not bring the chooser to the front"
+stands_above "$chooser" "$main" || fail "the chooser is behind the main window"
+echo "minimised and restored, the chooser is above the main window; 解密 brings it to the front"
+shot chooser-in-front
+
+# Answer the worker's boxes with Return until the encryption is done.
+for _ in $(seq 1 10); do
+  grep -q '加密完成' "$work/program.log" && ! window_shown yanzhou && break
+  if window_shown yanzhou; then
+    xdotool windowactivate --sync "$(window_id yanzhou)" key Return
+  fi
+  sleep 0.5
+done
+grep -q '^yanzhou.boxes: worker box | yanzhou | 加密完成' "$work/program.log" ||
+  fail "the encryption did not finish: $(cat "$work/program.log")"
+[[ -f CrypteResult/StrCrypte/Result_1/Select.dat ]] || fail "no result folder"
+echo "the encryption wrote CrypteResult/StrCrypte/Result_1"
+
+# 文件 → 关闭软件 ends the program.
+menu_command "$main" 0 1
+wait_for bash -c "! kill -0 $program_pid" || fail "关闭软件 did not end the program"
+wait "$program_pid" || true
+program_pid=""
+echo "the program showed its windows as a user sees them and ended"
