@@ -29,22 +29,24 @@ class Search {
 
 enum class EntryKind { Folder, File, Other };
 
-// A link (a reparse point) is taken for what it leads to; one that leads nowhere is neither
-// folder nor file.
+// A link (a reparse point) that leads nowhere, or round in a loop, cannot be opened: it is
+// neither folder nor file.
+bool LeadsSomewhere(const std::wstring& folder, std::wstring_view name) {
+  std::wstring path = folder;
+  if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path.push_back(L'\\');
+  path += name;
+  const HANDLE target =
+      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (target == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(target);
+  return true;
+}
+
 EntryKind KindOf(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
-  DWORD attributes = entry.dwFileAttributes;
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    std::wstring path = folder;
-    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path.push_back(L'\\');
-    path += entry.cFileName;
-    attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Other;
-    const HANDLE target =
-        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (target == INVALID_HANDLE_VALUE) return EntryKind::Other;
-    ::CloseHandle(target);
-  }
+  const DWORD attributes = entry.dwFileAttributes;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !LeadsSomewhere(folder, entry.cFileName))
+    return EntryKind::Other;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
   if ((attributes & FILE_ATTRIBUTE_SYSTEM) != 0) return EntryKind::Other;
   return EntryKind::File;

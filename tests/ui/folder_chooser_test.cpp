@@ -103,7 +103,7 @@ TEST_F(FolderChooserTest, WholeDecryptionThroughTheChooser) {
   OpenChooser();
   WalkInto(result);
   EXPECT_EQ(boxes_.Texts(), QStringList{kRecognised});
-  EXPECT_EQ(Form3().DecryptFolder, FromPath(result));
+  EXPECT_EQ(Form3().DecryptFolder(), FromPath(result));
 
   QTest::mouseClick(Form3().Button1, Qt::LeftButton);
   EXPECT_FALSE(Form3().isVisible());

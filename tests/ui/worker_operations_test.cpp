@@ -6,8 +6,8 @@
 #include <map>
 
 #include "platform/text.h"
-#include "ui/qt/main_thread_operations.h"
 #include "ui/qt/memo_text.h"
+#include "ui/qt/worker_controls.h"
 #include "ui_test_support.h"
 #include "workeroperations/detached_worker.h"
 
@@ -33,8 +33,8 @@ class WorkerOperationsTest : public UiTest {
   QPlainTextEdit* memo2_ = new QPlainTextEdit(window_.get());
   ProgressBar* bar_ = new ProgressBar(window_.get());
   QLabel* label_ = new QLabel(window_.get());
-  std::shared_ptr<MainThreadOperations> operations_ =
-      MainThreadOperations::Create({memo1_, memo2_, bar_, label_});
+  WorkerControls controls_{{memo1_, memo2_, bar_, label_}};
+  std::shared_ptr<forms::MainThreadOperations> operations_ = controls_.Operations();
 };
 
 struct TextCase {
@@ -222,7 +222,7 @@ TEST_P(WindowGoneTest, WorkersGoOn) {
     window_.reset();
     boxes_.AnswerAll();
   } else {
-    operations_->Release();
+    controls_.Release();
   }
   ASSERT_TRUE(WaitForWorkers());
   EXPECT_FALSE(readReturned);

@@ -5,10 +5,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
-#include <exception>
 
-#include "encryption/encryption_thread.h"
-#include "platform/paths.h"
+#include "forms/form_texts.h"
 #include "ui/qt/form_font.h"
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
@@ -27,8 +25,8 @@ QPlainTextEdit* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
   return memo;
 }
 
-QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QPoint at) {
-  auto* label = new QLabel(text, parent);
+QLabel* NewLabel(QWidget* parent, const QString& name, std::u16string_view text, QPoint at) {
+  auto* label = new QLabel(FromU16(text), parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->move(at);
@@ -36,31 +34,77 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QPoi
   return label;
 }
 
-QAction* NewItem(QMenu* menu, const QString& name, const QString& caption) {
-  QAction* item = menu->addAction(caption);
+QAction* NewItem(QMenu* menu, const QString& name, std::u16string_view caption) {
+  QAction* item = menu->addAction(FromU16(caption));
   item->setObjectName(name);
   return item;
 }
+
+QMenu* NewMenu(QMenuBar* bar, const QString& name, std::u16string_view caption) {
+  QMenu* menu = bar->addMenu(FromU16(caption));
+  menu->setObjectName(name);
+  return menu;
+}
+
+// The toolkit's part of start-up: the picture window and its picture, the platform's error
+// box and the status line.
+class StartUpOnWidgets final : public forms::StartUpView {
+ public:
+  StartUpOnWidgets(ApplicationObject& application, QLabel& label1)
+      : application_(application), label1_(label1) {}
+
+  void ShowPictureWindow() override { customform1_ = &ui::ShowPictureWindow(application_); }
+
+  std::optional<std::u16string> LoadPicture(const std::string& path) override {
+    QLabel& img1 = AddPictureControl(*customform1_);
+    const QString picture = FromPath(path);
+    std::optional<std::u16string> failure;
+    if (const std::optional<QString> reason = ui::LoadPicture(img1, picture)) {
+      failure = ToU16(QStringLiteral("Cannot open file \"%1\". %2").arg(picture, *reason));
+    }
+    customform1_->repaint();
+    return failure;
+  }
+
+  void ShowErrorBox(const std::u16string& text) override { MessageBox::Error(FromU16(text)); }
+
+  void SetStatus(const std::u16string& text) override {
+    label1_.setText(FromU16(text));
+    label1_.adjustSize();
+  }
+
+ private:
+  ApplicationObject& application_;
+  QLabel& label1_;
+  QWidget* customform1_ = nullptr;
+};
 
 }  // namespace
 
 TForm1::TForm1(ApplicationObject& application) {
   LayOut();
   BuildMenu();
-  operations_ = MainThreadOperations::Create({Memo1, Memo2, ProgressBar1, Label1});
+  workerControls_ =
+      std::make_unique<WorkerControls>(WorkerControlWidgets{Memo1, Memo2, ProgressBar1, Label1});
+  logic_ = std::make_unique<forms::MainWindowLogic>(static_cast<forms::MainWindowView&>(*this),
+                                                    workerControls_->Operations());
+  connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
+  connect(N5, &QAction::triggered, this, &TForm1::N5Click);
+  connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+  connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+  connect(N8, &QAction::triggered, this, &TForm1::N8Click);
   FormCreate(application);
 }
 
 TForm1::~TForm1() {
-  operations_->Release();
-  locks_.reset();  // workers that still run hold their own share
+  workerControls_->Release();
 }
 
 // A fixed 816 × 468 client area; the controls sit where the layout puts them, later ones
 // drawn over earlier ones.
 void TForm1::LayOut() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("砚舟加解密工具v1.0"));
+  setWindowTitle(FromU16(forms::kMainWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -76,9 +120,9 @@ void TForm1::LayOut() {
   Image1->setGeometry(-16, -16, 841, 476);
   Image1->setScaledContents(true);
   Image1->setPixmap(QPixmap(QStringLiteral(":/assets/background.jpg")));
-  Label1 = NewLabel(client, QStringLiteral("Label1"), QStringLiteral("Label1"), {120, 392});
-  Label2 = NewLabel(client, QStringLiteral("Label2"), QStringLiteral("源串"), {168, 56});
-  Label3 = NewLabel(client, QStringLiteral("Label3"), QStringLiteral("解密串"), {552, 56});
+  Label1 = NewLabel(client, QStringLiteral("Label1"), forms::kLabel1Text, {120, 392});
+  Label2 = NewLabel(client, QStringLiteral("Label2"), forms::kLabel2Text, {168, 56});
+  Label3 = NewLabel(client, QStringLiteral("Label3"), forms::kLabel3Text, {552, 56});
   ProgressBar1 = new ProgressBar(client);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setGeometry(0, 435, 889, 33);
@@ -87,90 +131,60 @@ void TForm1::LayOut() {
   Memo2 = NewMemo(client, QStringLiteral("Memo2"), {456, 96, 257, 249});
   Memo1 = NewMemo(client, QStringLiteral("Memo1"), {80, 96, 257, 249});
   setTabOrder(Memo2, Memo1);
-  connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TForm1::BuildMenu() {
-  wen1 = menuBar()->addMenu(QStringLiteral("文件"));
-  wen1->setObjectName(QStringLiteral("wen1"));
-  N5 = NewItem(wen1, QStringLiteral("N5"), QStringLiteral("关闭软件"));
-  N1 = menuBar()->addMenu(QStringLiteral("操作"));
-  N1->setObjectName(QStringLiteral("N1"));
-  N6 = NewItem(N1, QStringLiteral("N6"), QStringLiteral("加密"));
+  wen1 = NewMenu(menuBar(), QStringLiteral("wen1"), forms::kFileMenuCaption);
+  N5 = NewItem(wen1, QStringLiteral("N5"), forms::kCloseCaption);
+  N1 = NewMenu(menuBar(), QStringLiteral("N1"), forms::kOperationMenuCaption);
+  N6 = NewItem(N1, QStringLiteral("N6"), forms::kEncryptCaption);
   N6->setEnabled(false);
-  N7 = NewItem(N1, QStringLiteral("N7"), QStringLiteral("解密"));
-  N2 = menuBar()->addMenu(QStringLiteral("关于"));
-  N2->setObjectName(QStringLiteral("N2"));
-  N8 = NewItem(N2, QStringLiteral("N8"), QStringLiteral("作者"));
-
-  connect(N5, &QAction::triggered, this, &TForm1::N5Click);
-  connect(N6, &QAction::triggered, this, &TForm1::N6Click);
-  connect(N7, &QAction::triggered, this, &TForm1::N7Click);
-  connect(N8, &QAction::triggered, this, &TForm1::N8Click);
+  N7 = NewItem(N1, QStringLiteral("N7"), forms::kDecryptCaption);
+  N2 = NewMenu(menuBar(), QStringLiteral("N2"), forms::kAboutMenuCaption);
+  N8 = NewItem(N2, QStringLiteral("N8"), forms::kAuthorCaption);
 }
 
-// The locks first, so they exist whatever fails later. A picture that cannot be loaded is
-// reported, and start-up goes on: without the workspace check encryption would be refused.
 void TForm1::FormCreate(ApplicationObject& application) {
-  locks_ = std::make_shared<EncryptionLocks>();
-  QWidget& customform1 = ShowPictureWindow(application);
-  try {
-    const std::string currentDir = platform::CurrentDirectory();
-    QLabel& img1 = AddPictureControl(customform1);
-    const QString picture =
-        FromPath(platform::JoinPath(platform::JoinPath(currentDir, "picture"), "hy.bmp"));
-    if (const std::optional<QString> failure = LoadPicture(img1, picture)) {
-      MessageBox::Error(QStringLiteral("Cannot open file \"%1\". %2").arg(picture, *failure));
-    }
-    customform1.repaint();
-    const TempDirOutcome workspace = CreateTempDir(currentDir);
-    Label1->setText(FromU16(workspace.status));
-    Label1->adjustSize();
-    workspace_ = workspace.workspace;
-  } catch (const std::exception& error) {
-    MessageBox::Error(QString::fromLocal8Bit(error.what()));
-  }
+  StartUpOnWidgets startUp(application, *Label1);
+  logic_->FormCreate(startUp);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   adjustSize();
   move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
 }
 
-void TForm1::Memo1Change() {
-  N6->setEnabled(!Memo1->document()->isEmpty());
+bool TForm1::SourceIsEmpty() {
+  return Memo1->document()->isEmpty();
 }
 
-void TForm1::N5Click() {
-  close();
+void TForm1::SetSourceReadOnly(bool readOnly) {
+  Memo1->setReadOnly(readOnly);
 }
 
-// Starts an encryption and returns at once; the worker reads the text itself.
-void TForm1::N6Click() {
-  const bool ready = workspace_ != nullptr && workspace_->Sucess;
-  const QString text = MemoText(*Memo1);
-  if (!ready) {
-    MessageBox::Command(QStringLiteral("加密临时文件夹创建失败"));
-  } else if (!text.isEmpty()) {
-    Memo1->setReadOnly(true);
-    TMyThread::Create({operations_, locks_, workspace_});
-  } else {
-    MessageBox::Command(QStringLiteral("请输入待加密字符串"));
-  }
+void TForm1::SetEncryptEnabled(bool enabled) {
+  N6->setEnabled(enabled);
 }
 
-void TForm1::N7Click() {
+void TForm1::ShowCommandBox(const std::u16string& text) {
+  MessageBox::Command(FromU16(text));
+}
+
+void TForm1::ShowFolderChooser() {
   emit FolderChooserWanted();
 }
 
-void TForm1::N8Click() {
-  MessageBox::About(QStringLiteral("关于砚舟"),
-                    QStringLiteral("作者是一名喜欢在业余时间为自己和朋友写些小工具的程序员。"));
+void TForm1::ShowAboutBox(const std::u16string& caption, const std::u16string& text) {
+  MessageBox::About(FromU16(caption), FromU16(text));
+}
+
+void TForm1::CloseWindow() {
+  close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  workspace_.reset();  // running workers keep their own share
+  logic_->FormClose();
   event->accept();
   emit Closed();
 }

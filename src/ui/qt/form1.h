@@ -7,36 +7,39 @@
 #include <QPlainTextEdit>
 #include <memory>
 
-#include "encryption/encryption_locks.h"
-#include "ui/qt/main_thread_operations.h"
+#include "forms/main_window_logic.h"
 #include "ui/qt/progress_bar.h"
-#include "workspace/workspace.h"
+#include "ui/qt/worker_controls.h"
 
 namespace yanzhou::ui {
 
 class ApplicationObject;
 
 // The main window: the source text, the decrypted text, the status line, the progress bar and
-// the menu with the program's commands. Workers report on its controls through the worker
-// operations; the commands use the controls directly.
-class TForm1 : public QMainWindow {
+// the menu with the program's commands. It shows what the main window's logic says and
+// forwards the user's commands to it; workers report on its controls through the worker
+// operations.
+class TForm1 : public QMainWindow, private forms::MainWindowView {
   Q_OBJECT
 
  public:
   // Runs FormCreate: the encryption locks, the picture window, the workspace folders.
   explicit TForm1(ApplicationObject& application);
-  // FormDestroy: lets go of the locks and of the controls that workers report on.
+  // FormDestroy: workers waiting on the window go on without it; the locks go with the
+  // logic, and workers that still run hold their own share.
   ~TForm1() override;
 
   // What workers report through; the folder chooser starts decryptions with it.
-  std::shared_ptr<WorkerOperations> Operations() const { return operations_; }
-  const std::shared_ptr<const TCreateFileDirFlagObj>& Workspace() const { return workspace_; }
+  std::shared_ptr<WorkerOperations> Operations() const { return logic_->Operations(); }
+  const std::shared_ptr<const TCreateFileDirFlagObj>& Workspace() const {
+    return logic_->Workspace();
+  }
 
-  void Memo1Change();
-  void N5Click();
-  void N6Click();
-  void N7Click();
-  void N8Click();
+  void Memo1Change() { logic_->Memo1Change(); }
+  void N5Click() { logic_->N5Click(); }
+  void N6Click() { logic_->N6Click(); }
+  void N7Click() { logic_->N7Click(); }
+  void N8Click() { logic_->N8Click(); }
 
   // The layout's controls, back to front, and the menu.
   QLabel* Image1 = nullptr;
@@ -69,9 +72,16 @@ class TForm1 : public QMainWindow {
   void BuildMenu();
   void FormCreate(ApplicationObject& application);
 
-  std::shared_ptr<EncryptionLocks> locks_;
-  std::shared_ptr<const TCreateFileDirFlagObj> workspace_;
-  std::shared_ptr<MainThreadOperations> operations_;
+  bool SourceIsEmpty() override;
+  void SetSourceReadOnly(bool readOnly) override;
+  void SetEncryptEnabled(bool enabled) override;
+  void ShowCommandBox(const std::u16string& text) override;
+  void ShowFolderChooser() override;
+  void ShowAboutBox(const std::u16string& caption, const std::u16string& text) override;
+  void CloseWindow() override;
+
+  std::unique_ptr<WorkerControls> workerControls_;
+  std::unique_ptr<forms::MainWindowLogic> logic_;
 };
 
 }  // namespace yanzhou::ui

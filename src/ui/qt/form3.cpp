@@ -1,12 +1,9 @@
 #include "ui/qt/form3.h"
 
-#include <QDir>
 #include <QShowEvent>
 #include <QWindow>
 
-#include "decryption/decryption_thread.h"
-#include "resultfolder/result_folder.h"
-#include "ui/qt/folder_listing.h"
+#include "forms/form_texts.h"
 #include "ui/qt/form_font.h"
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
@@ -16,10 +13,10 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
-QTreeWidgetItem* FolderItem(const QString& name, const QString& path, QStyle::StandardPixmap icon,
+QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, QStyle::StandardPixmap icon,
                             const QWidget& list) {
-  auto* item = new QTreeWidgetItem(QStringList{name});
-  item->setData(0, kPathRole, path);
+  auto* item = new QTreeWidgetItem(QStringList{FromPath(folder.name)});
+  item->setData(0, kPathRole, FromPath(folder.path));
   item->setIcon(0, list.style()->standardIcon(icon));
   return item;
 }
@@ -27,20 +24,17 @@ QTreeWidgetItem* FolderItem(const QString& name, const QString& path, QStyle::St
 }  // namespace
 
 TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, QWidget* mainWindow)
-    : operations_(std::move(operations)),
-      locks_(std::make_shared<DecryptionLocks>()),
-      mainWindow_(mainWindow),
-      directory_(QDir::currentPath()) {
+    : model_(std::make_unique<forms::FolderChooserModel>(
+          static_cast<forms::FolderChooserView&>(*this), std::move(operations))),
+      mainWindow_(mainWindow) {
   LayOut();
 }
 
-TForm3::~TForm3() {
-  locks_.reset();
-}
+TForm3::~TForm3() = default;
 
 void TForm3::LayOut() {
   setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QStringLiteral("请选择解密文件夹"));
+  setWindowTitle(FromU16(forms::kChooserCaption));
   setFont(FormFont());
   resize(458, 267);
 
@@ -58,7 +52,7 @@ void TForm3::LayOut() {
   FileListBox1 = new QListWidget(this);
   FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
   FileListBox1->setGeometry(295, 8, 146, 202);
-  Button1 = new QPushButton(QStringLiteral("确定"), this);
+  Button1 = new QPushButton(FromU16(forms::kOkCaption), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(190, 226, 75, 25);
   setTabOrder(DirectoryListBox1, DriveComboBox1);
@@ -79,6 +73,22 @@ void TForm3::LayOut() {
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 
+QString TForm3::Directory() const {
+  return FromPath(model_->Directory());
+}
+
+QString TForm3::DecryptFolder() const {
+  return FromPath(model_->DecryptFolder);
+}
+
+void TForm3::DirectoryListBox1DblClick(const QString& folder) {
+  model_->DirectoryListBox1DblClick(ToPath(folder));
+}
+
+void TForm3::DriveComboBox1Change(const QString& root) {
+  model_->DriveComboBox1Change(ToPath(root));
+}
+
 void TForm3::ShowChooser() {
   if (!isVisible() && mainWindow_ != nullptr) {
     move(mainWindow_->geometry().center() - rect().center());
@@ -96,36 +106,33 @@ void TForm3::showEvent(QShowEvent* event) {
       mainWindow_->windowHandle() != nullptr) {
     windowHandle()->setTransientParent(mainWindow_->windowHandle());
   }
-  if (std::exchange(filled_, true)) return;
   QMetaObject::invokeMethod(
-      this, [this] { ShowFolder(directory_); }, Qt::QueuedConnection);
+      this, [this] { model_->FormShow(); }, Qt::QueuedConnection);
 }
 
-void TForm3::ShowFolder(const QString& folder) {
-  directory_ = folder;
+void TForm3::ShowListing() {
   FillDrives();
   FillDirectories();
   FillFiles();
-  FileListBox1Change();
 }
 
 void TForm3::FillDrives() {
-  const QStringList roots = VolumeRoots();
-  const QString root = VolumeRootOf(directory_, roots);
-  folderOfDrive_.insert(root, directory_);
   const QSignalBlocker quiet(DriveComboBox1);
   DriveComboBox1->clear();
-  for (const QString& drive : roots) DriveComboBox1->addItem(drive, drive);
-  DriveComboBox1->setCurrentIndex(static_cast<int>(roots.indexOf(root)));
+  int current = -1;
+  for (const std::string& drive : model_->Drives()) {
+    if (drive == model_->CurrentDrive()) current = DriveComboBox1->count();
+    DriveComboBox1->addItem(FromPath(drive), FromPath(drive));
+  }
+  DriveComboBox1->setCurrentIndex(current);
 }
 
 // The folder's ancestors from the root down, each inside the one above, then its sub-folders.
 void TForm3::FillDirectories() {
   DirectoryListBox1->clear();
   QTreeWidgetItem* parent = nullptr;
-  for (const QString& path : FolderChain(directory_)) {
-    const QString name = parent == nullptr ? path : QDir(path).dirName();
-    QTreeWidgetItem* item = FolderItem(name, path, QStyle::SP_DirOpenIcon, *DirectoryListBox1);
+  for (const forms::ListedFolder& folder : model_->FolderChain()) {
+    QTreeWidgetItem* item = FolderItem(folder, QStyle::SP_DirOpenIcon, *DirectoryListBox1);
     if (parent == nullptr) {
       DirectoryListBox1->addTopLevelItem(item);
     } else {
@@ -133,43 +140,26 @@ void TForm3::FillDirectories() {
     }
     parent = item;
   }
-  for (const QString& name : SubFolderNames(directory_)) {
-    parent->addChild(
-        FolderItem(name, SubFolderPath(directory_, name), QStyle::SP_DirIcon, *DirectoryListBox1));
+  if (parent == nullptr) return;
+  for (const forms::ListedFolder& folder : model_->SubFolders()) {
+    parent->addChild(FolderItem(folder, QStyle::SP_DirIcon, *DirectoryListBox1));
   }
   DirectoryListBox1->expandAll();
   DirectoryListBox1->setCurrentItem(parent);
 }
 
 void TForm3::FillFiles() {
-  QDir::setCurrent(directory_);
   const QSignalBlocker quiet(FileListBox1);
   FileListBox1->clear();
-  FileListBox1->addItems(OrdinaryFileNames(directory_));
+  for (const std::string& name : model_->Files()) FileListBox1->addItem(FromPath(name));
 }
 
-void TForm3::FileListBox1Change() {
-  QString text;
-  for (int row = 0; row < FileListBox1->count(); ++row) {
-    text += FileListBox1->item(row)->text() + QStringLiteral("\r\n");
-  }
-  if (!NamesResultFolder(text)) return;
-  MessageBox::Command(QStringLiteral("你打开了加密文件存放目录，请点击确定解密。"));
-  DecryptFolder = directory_;
+void TForm3::ShowCommandBox(const std::u16string& text) {
+  MessageBox::Command(FromU16(text));
 }
 
-// Every press starts a further worker on its own copy of the paths.
-void TForm3::Button1Click() {
-  TMyThreadDecode::Create({operations_, locks_}, FilePathsOf(ToPath(DecryptFolder)));
+void TForm3::CloseChooser() {
   close();
-}
-
-void TForm3::DirectoryListBox1DblClick(const QString& folder) {
-  ShowFolder(folder);
-}
-
-void TForm3::DriveComboBox1Change(const QString& root) {
-  ShowFolder(folderOfDrive_.value(root, root));
 }
 
 }  // namespace yanzhou::ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QHash>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -9,14 +8,15 @@
 #include <QWidget>
 #include <memory>
 
-#include "decryption/decryption_locks.h"
+#include "forms/folder_chooser_model.h"
 #include "workeroperations/worker_operations.h"
 
 namespace yanzhou::ui {
 
 // The folder chooser: the user walks to a result folder, which the chooser recognises by the
-// names of its files, and 确定 starts its decryption. Not modal; hidden when closed.
-class TForm3 : public QWidget {
+// names of its files, and 确定 starts its decryption. Not modal; hidden when closed. Its lists
+// show what the chooser's model holds, and the user's actions go to the model.
+class TForm3 : public QWidget, private forms::FolderChooserView {
   Q_OBJECT
 
  public:
@@ -30,15 +30,14 @@ class TForm3 : public QWidget {
   void ShowChooser();
 
   // The folder the lists show.
-  const QString& Directory() const { return directory_; }
+  QString Directory() const;
+  // The result folder recognised last; empty until one is.
+  QString DecryptFolder() const;
 
-  void FileListBox1Change();
-  void Button1Click();
+  void FileListBox1Change() { model_->FileListBox1Change(); }
+  void Button1Click() { model_->Button1Click(); }
   void DirectoryListBox1DblClick(const QString& folder);
   void DriveComboBox1Change(const QString& root);
-
-  // The result folder recognised last; empty until one is.
-  QString DecryptFolder;
 
   QComboBox* DriveComboBox1 = nullptr;
   QTreeWidget* DirectoryListBox1 = nullptr;
@@ -50,19 +49,16 @@ class TForm3 : public QWidget {
 
  private:
   void LayOut();
-  // The lists follow a folder: the drive selector, the directory list, then the file list,
-  // which makes the folder current and gives its change notification.
-  void ShowFolder(const QString& folder);
   void FillDrives();
   void FillDirectories();
   void FillFiles();
 
-  std::shared_ptr<WorkerOperations> operations_;
-  std::shared_ptr<DecryptionLocks> locks_;
+  void ShowListing() override;
+  void ShowCommandBox(const std::u16string& text) override;
+  void CloseChooser() override;
+
+  std::unique_ptr<forms::FolderChooserModel> model_;
   QPointer<QWidget> mainWindow_;
-  QString directory_;
-  QHash<QString, QString> folderOfDrive_;
-  bool filled_ = false;
 };
 
 }  // namespace yanzhou::ui

@@ -1,10 +1,8 @@
 #include "ui/qt/start_up.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 
-#include "workeroperations/detached_worker.h"
+#include "forms/shut_down.h"
 
 namespace yanzhou::ui {
 
@@ -23,15 +21,7 @@ int RunProgram(int argc, char** argv) {
   ProgramWindows windows;
   QObject::connect(&windows.Form1(), &TForm1::Closed, &application, &QCoreApplication::quit);
   windows.Form1().show();
-  const int status = QApplication::exec();
-
-  // Workers still running hold the locks, the workspace record and the worker operations;
-  // the process ends under them rather than tearing those down while they are in use.
-  if (RunningWorkerCount() > 0) {
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
-  return status;
+  return forms::EndProgram(QApplication::exec());
 }
 
 }  // namespace yanzhou::ui

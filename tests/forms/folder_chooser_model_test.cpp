@@ -1,0 +1,277 @@
+// The folder chooser's model against real folders, with a view that records what it is told
+// and real decryption workers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "forms/folder_chooser_model.h"
+#include "forms/form_texts.h"
+#include "forms_test_support.h"
+#include "platform/folder_listing.h"
+#include "platform/paths.h"
+#include "support/recording_operations.h"
+#include "support/runs.h"
+#include "support/temp_folder.h"
+
+namespace yanzhou::forms {
+namespace {
+
+using yanzhou::testing::RecordingOperations;
+using yanzhou::testing::ScopedCurrentDirectory;
+using yanzhou::testing::TempFolder;
+using yanzhou::testing::Workbench;
+using yanzhou::testing::WriteFileBytes;
+using Names = std::vector<std::string>;
+
+// Records what the model has the chooser do. A box notes which folder was remembered while
+// it was open, to show that the folder is taken only once the box has gone.
+class RecordingChooser : public FolderChooserView {
+ public:
+  void ShowListing() override { listings.push_back(model->Directory()); }
+  void ShowCommandBox(const std::u16string& text) override {
+    boxes.push_back(text);
+    decryptFolderAtBox.push_back(model->DecryptFolder);
+  }
+  void CloseChooser() override { ++closed; }
+
+  const FolderChooserModel* model = nullptr;
+  Names listings;
+  std::vector<std::u16string> boxes;
+  Names decryptFolderAtBox;
+  int closed = 0;
+};
+
+class FolderChooserModelTest : public ::testing::Test {
+ protected:
+  // A chooser whose lists start in `folder`.
+  FolderChooserModel& Open(const std::string& folder) {
+    const ScopedCurrentDirectory inside(folder);
+    model_ = std::make_unique<FolderChooserModel>(view_, operations_);
+    view_.model = model_.get();
+    model_->FormShow();
+    return *model_;
+  }
+  std::string Here() const { return platform::CurrentDirectory(); }
+
+  // The chooser may have left the process in any folder; it goes back before folders go.
+  void TearDown() override {
+    EXPECT_TRUE(testing::WaitForWorkers());
+    model_.reset();
+    std::filesystem::current_path(folder_.Path());
+  }
+
+  Workbench bench_;  // result folders made by real encryptions
+  TempFolder folder_;
+  ScopedCurrentDirectory current_{folder_.Path()};
+  RecordingChooser view_;
+  std::shared_ptr<RecordingOperations> operations_ = std::make_shared<RecordingOperations>();
+  std::unique_ptr<FolderChooserModel> model_;
+};
+
+struct Recognition {
+  std::string names;
+  bool resultFolder;
+};
+
+TEST_F(FolderChooserModelTest, ResultFolderRecognisedByItsFileListText) {
+  const std::vector<Recognition> cases{
+      {"Data.dat\r\nEncode.dat\r\nSelect.dat\r\n", true},
+      {"Data.dat\r\nSelect.dat\r\n", true},
+      {"MyData.dat\r\nSelect.dat.bak\r\n", true},
+      {"xData.datSelect.daty", true},
+      {"data.dat\r\nSelect.dat\r\n", false},
+      {"Data.dat\r\nselect.dat\r\n", false},
+      {"Data.dat\r\n", false},
+      {"", false},
+  };
+  for (const Recognition& shape : cases) {
+    EXPECT_EQ(FolderChooserModel::NamesResultFolder(shape.names), shape.resultFolder)
+        << shape.names;
+  }
+  EXPECT_EQ(FolderChooserModel::FileListText({"a", "中文"}), "a\r\n中文\r\n");
+  EXPECT_EQ(FolderChooserModel::FileListText({}), "");
+}
+
+struct FolderShape {
+  const char* name;
+  Names files;
+  Names folders;
+  bool recognised;
+};
+
+// Entering a folder lists it and, when its file names show a result folder, says so once and
+// then remembers the folder.
+TEST_F(FolderChooserModelTest, EnteringAFolderRecognisesAResultFolderOnce) {
+  const std::vector<FolderShape> cases{
+      {"written by an encryption", {"Data.dat", "Encode.dat", "Select.dat"}, {}, true},
+      {"no Encode.dat", {"Data.dat", "Select.dat"}, {}, true},
+      {"names inside longer names", {"MyData.dat", "Select.dat.bak"}, {}, true},
+      {"case differs", {"data.dat", "Select.dat"}, {}, false},
+      {"one of the two", {"Select.dat"}, {}, false},
+      {"a folder is no file", {"Select.dat"}, {"Data.dat"}, false},
+  };
+  FolderChooserModel& chooser = Open(folder_.Path());
+  for (const FolderShape& shape : cases) {
+    const std::string folder = folder_ / shape.name;
+    std::filesystem::create_directory(folder);
+    for (const std::string& file : shape.files)
+      WriteFileBytes(platform::JoinPath(folder, file), "");
+    for (const std::string& sub : shape.folders)
+      std::filesystem::create_directory(platform::JoinPath(folder, sub));
+    const std::size_t boxesBefore = view_.boxes.size();
+    const std::string remembered = chooser.DecryptFolder;
+
+    chooser.DirectoryListBox1DblClick(folder);
+    EXPECT_EQ(chooser.Directory(), folder) << shape.name;
+    EXPECT_EQ(view_.listings.back(), folder) << shape.name;
+    EXPECT_EQ(chooser.Files(), shape.files) << shape.name;
+    EXPECT_EQ(view_.boxes.size(), boxesBefore + (shape.recognised ? 1 : 0)) << shape.name;
+    EXPECT_EQ(chooser.DecryptFolder, shape.recognised ? folder : remembered) << shape.name;
+    if (shape.recognised) {
+      EXPECT_EQ(view_.boxes.back(), kResultFolderRecognisedText) << shape.name;
+      EXPECT_EQ(view_.decryptFolderAtBox.back(), remembered) << shape.name;
+    }
+  }
+}
+
+// Selecting another file says so again; showing the chooser again, or moving on to an
+// ordinary folder, keeps the folder remembered and says nothing.
+TEST_F(FolderChooserModelTest, RememberedFolderStaysWhenTheChooserMovesOn) {
+  const std::string result = bench_.Encrypt(u"你好").outcome.resultFolder;
+  FolderChooserModel& chooser = Open(folder_.Path());
+  EXPECT_TRUE(view_.boxes.empty());
+  chooser.DirectoryListBox1DblClick(result);
+  ASSERT_EQ(view_.boxes.size(), 1U);
+  chooser.FileListBox1Change();
+  chooser.FileListBox1Change();
+  EXPECT_EQ(view_.boxes.size(), 3U);
+
+  const std::size_t listings = view_.listings.size();
+  chooser.FormShow();
+  EXPECT_EQ(view_.listings.size(), listings);
+  chooser.DirectoryListBox1DblClick(folder_.Path());
+  chooser.FileListBox1Change();
+  EXPECT_EQ(view_.boxes.size(), 3U);
+  EXPECT_EQ(chooser.DecryptFolder, result);
+}
+
+TEST_F(FolderChooserModelTest, FirstShownInAResultFolderSaysSoAtOnce) {
+  const std::string result = bench_.Encrypt(u"此处").outcome.resultFolder;
+  const ScopedCurrentDirectory inside(result);
+  model_ = std::make_unique<FolderChooserModel>(view_, operations_);
+  view_.model = model_.get();
+  EXPECT_TRUE(view_.listings.empty()) << "nothing is listed before the chooser is shown";
+  model_->FormShow();
+  EXPECT_EQ(view_.listings, Names{result});
+  EXPECT_EQ(view_.boxes.size(), 1U);
+  EXPECT_EQ(model_->DecryptFolder, result);
+}
+
+// The lists: the chain from the root down, the visible sub-folders with their paths, the
+// ordinary files; showing a folder makes it the current one.
+TEST_F(FolderChooserModelTest, ListsFollowTheFolderShown) {
+  for (const char* sub : {"b", "A"}) std::filesystem::create_directory(folder_ / sub);
+  WriteFileBytes(folder_ / "z.txt", "x");
+  WriteFileBytes(folder_ / "Y.txt", "x");
+  FolderChooserModel& chooser = Open(folder_.Path());
+
+  const std::vector<std::string> chain = platform::FolderChain(folder_.Path());
+  ASSERT_EQ(chooser.FolderChain().size(), chain.size());
+  EXPECT_EQ(chooser.FolderChain().front().name, chain.front());
+  EXPECT_EQ(chooser.FolderChain().back(),
+            (ListedFolder{platform::FolderDisplayName(folder_.Path()), folder_.Path()}));
+  EXPECT_EQ(chooser.SubFolders(),
+            (std::vector<ListedFolder>{{"A", folder_ / "A"}, {"b", folder_ / "b"}}));
+  EXPECT_EQ(chooser.Files(), (Names{"Y.txt", "z.txt"}));
+  EXPECT_EQ(chooser.CurrentDrive(), platform::VolumeRootOf(folder_.Path(), chooser.Drives()));
+
+  chooser.DirectoryListBox1DblClick(folder_ / "b");
+  EXPECT_EQ(Here(), folder_ / "b");
+  EXPECT_TRUE(chooser.Files().empty());
+  EXPECT_TRUE(chooser.SubFolders().empty());
+  EXPECT_EQ(chooser.FolderChain().back(), (ListedFolder{"b", folder_ / "b"}));
+}
+
+// Choosing a drive goes back to the folder shown last on it, not to its root.
+TEST_F(FolderChooserModelTest, EachDriveKeepsItsLastFolder) {
+  std::filesystem::create_directory(folder_ / "deeper");
+  FolderChooserModel& chooser = Open(folder_.Path());
+  chooser.DirectoryListBox1DblClick(folder_ / "deeper");
+  const std::string drive = chooser.CurrentDrive();
+  ASSERT_FALSE(drive.empty());
+  chooser.DriveComboBox1Change(drive);
+  EXPECT_EQ(chooser.Directory(), folder_ / "deeper");
+}
+
+TEST_F(FolderChooserModelTest, BrokenLinkAndLinkLoopInAListedFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links as POSIX makes them";
+#else
+  WriteFileBytes(folder_ / "Data.dat", "");
+  WriteFileBytes(folder_ / "Select.dat", "");
+  std::filesystem::create_symlink(folder_ / "nowhere", folder_ / "broken");
+  std::filesystem::create_symlink(folder_ / "loop2", folder_ / "loop1");
+  std::filesystem::create_symlink(folder_ / "loop1", folder_ / "loop2");
+  FolderChooserModel& chooser = Open(folder_.Path());
+  EXPECT_EQ(chooser.Files(), (Names{"Data.dat", "Select.dat"}));
+  EXPECT_TRUE(chooser.SubFolders().empty());
+  EXPECT_EQ(chooser.DecryptFolder, folder_.Path());
+#endif
+}
+
+// 确定 decrypts the folder remembered last, on a worker of its own with its own copy of the
+// paths, and closes the chooser; every press starts a further worker.
+TEST_F(FolderChooserModelTest, ConfirmDecryptsEachRememberedFolder) {
+  const std::string first = bench_.Encrypt(u"第一").outcome.resultFolder;
+  const std::string second = bench_.Encrypt(u"第二个").outcome.resultFolder;
+  FolderChooserModel& chooser = Open(folder_.Path());
+  chooser.DirectoryListBox1DblClick(first);
+  chooser.Button1Click();
+  chooser.DirectoryListBox1DblClick(second);
+  chooser.Button1Click();
+  EXPECT_EQ(view_.closed, 2);
+  ASSERT_TRUE(testing::WaitForWorkers());
+
+  std::multiset<std::u16string> shown;
+  for (const RecordingOperations::Event& event : operations_->Events()) {
+    if (event.kind == RecordingOperations::Kind::ShowText) shown.insert(event.text);
+  }
+  EXPECT_EQ(shown, (std::multiset<std::u16string>{u"第一", u"第二个"}));
+  const std::vector<std::u16string> messages = operations_->Messages();
+  EXPECT_EQ(std::ranges::count(messages, u"解密成功！"), 2);
+}
+
+// With nothing remembered the paths are still built, from the empty folder: they name files
+// in the root of the current drive, which hold no result, so the worker ends without a word.
+TEST_F(FolderChooserModelTest, ConfirmBeforeAnyFolderWasRecognisedEndsQuietly) {
+  const std::string rootSelect = platform::JoinPath("", "Select.dat");
+  ASSERT_FALSE(std::filesystem::exists(rootSelect)) << "the root folder holds a Select.dat";
+  FolderChooserModel& chooser = Open(folder_.Path());
+  EXPECT_EQ(chooser.DecryptFolder, "");
+  chooser.Button1Click();
+  EXPECT_EQ(view_.closed, 1);
+  ASSERT_TRUE(testing::WaitForWorkers());
+  EXPECT_TRUE(operations_->Events().empty());
+}
+
+// A current folder that has been removed cannot be read; the chooser starts at the first
+// drive instead of failing.
+TEST_F(FolderChooserModelTest, StartsAtTheFirstDriveWhenTheCurrentFolderIsGone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not remove a folder that is some process's current one";
+#else
+  std::filesystem::create_directory(folder_ / "gone");
+  const ScopedCurrentDirectory inside(folder_ / "gone");
+  std::filesystem::remove(folder_ / "gone");
+  model_ = std::make_unique<FolderChooserModel>(view_, operations_);
+  view_.model = model_.get();
+  model_->FormShow();
+  EXPECT_EQ(model_->Directory(), platform::VolumeRoots().front());
+  EXPECT_EQ(model_->FolderChain(), (std::vector<ListedFolder>{{"/", "/"}}));
+#endif
+}
+
+}  // namespace
+}  // namespace yanzhou::forms
