@@ -15,8 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   # Windows build, tested under Wine
   g++-mingw-w64-x86-64 wine wine64
-  # the Windows desktop program under Wine: a window manager, Chinese texts, its zip
-  openbox xdotool fonts-wqy-microhei zip unzip
+  # the Windows desktop program under Wine: a window manager, Chinese texts, its unpacked zip
+  openbox xdotool fonts-wqy-microhei unzip
 )
 
 missing=()

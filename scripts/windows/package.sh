@@ -41,5 +41,5 @@ encrypt 从文件或标准输入读取 UTF-8 文字并输出结果文件夹的�
 README
 } > "$stage/说明.txt"
 sed -i "s/@VERSION@/$version/" "$stage/说明.txt"
-(cd "$build/package" && zip -q -r -X "../$name.zip" "$name")
+python3 scripts/windows/make_zip.py "$stage" "$build/$name.zip"
 ls -l "$build/$name.zip" "$stage"/*.exe
