@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The Windows build: core, command line and core tests, cross-compiled with mingw-w64 and run
-# under Wine; then result folders are exchanged with the Linux build of stage 10.
+# The Windows build: core, command line, the desktop program yanzhou.exe and their tests,
+# cross-compiled with mingw-w64 and run under Wine on a virtual X display with a window
+# manager; result folders are exchanged with the Linux build of stage 10, through the command
+# lines and through the Windows window; then the portable zip is made, unpacked into a fresh
+# folder and started from there.
 set -euo pipefail
 build=build/windows
 linux_cli="${YANZHOU_LINUX_CLI:-$PWD/build/linux/src/cli/yanzhou-cli}"  # from stage 10
@@ -13,18 +16,44 @@ cmake --build "$build" --parallel "$(nproc)"
 [[ -x $linux_cli ]] || { echo "the Linux build's yanzhou-cli is missing: $linux_cli" >&2; exit 1; }
 
 # A Wine prefix of its own, made fresh with the build. Under the plain C locale Wine cannot
-# make folders with Chinese names, hence UTF-8. No display: nothing here has a window.
+# make folders with Chinese names, hence UTF-8.
 export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all LANG=C.UTF-8 LC_ALL='' LC_CTYPE=''
 # Neither .NET nor a web engine is wanted in the prefix, nor menu entries on this machine.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
+
+# One virtual display with a window manager for every window of the leg: the desktop
+# program's windows, stacked, focused and closed as on a desktop.
+exec 3> "$build/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp > "$build/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+pids=("$xvfb")
+cleanup() {
+  wineserver -k 2> /dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+}
+trap cleanup EXIT
+for _ in $(seq 1 100); do [[ -s $build/display ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$build/display")"
+openbox > "$build/openbox.log" 2>&1 &
+pids+=($!)
 
 # One server for the whole leg: started cold, every Windows process would cost seconds.
 wineserver -p
-trap 'wineserver -k || true' EXIT
 if ! wineboot -i > "$build/wineboot.log" 2>&1; then
   cat "$build/wineboot.log" >&2
   exit 1
 fi
+# Wine has no Tahoma nor the Chinese fonts Windows links to it; a Debian CJK font stands in,
+# so the windows show their Chinese texts as on Windows.
+for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' SimSun 'Segoe UI'; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'WenQuanYi Micro Hei' /f > /dev/null 2>&1
+done
+
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+bash scripts/windows/window-checks.sh "$build" "$linux_cli"
+bash scripts/windows/package.sh "$build"
+bash scripts/windows/smoke-test.sh "$build"

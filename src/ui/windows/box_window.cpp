@@ -1,0 +1,115 @@
+#include "ui/windows/box_window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/windows/dpi.h"
+#include "ui/windows/form_font.h"
+#include "ui/windows/message_box.h"
+
+namespace yanzhou::ui {
+namespace {
+
+constexpr wchar_t kClassName[] = L"YanzhouMessageBox";
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kWidestText = 420;
+constexpr int kNarrowestBox = 160;
+
+SIZE TextSize(HWND control, HFONT font, const std::wstring& text, const Dpi& dpi) {
+  HDC context = GetDC(control);
+  const HGDIOBJ previous = SelectObject(context, font);
+  RECT bounds{0, 0, dpi(kWidestText), 0};
+  DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &bounds,
+            DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS);
+  SelectObject(context, previous);
+  ReleaseDC(control, context);
+  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+}  // namespace
+
+BoxWindow::BoxWindow(const Content& content, std::function<void()> closed)
+    : content_(content), closed_(std::move(closed)) {}
+
+HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> closed) {
+  auto* box = new BoxWindow(content, std::move(closed));  // frees itself when closed
+  box->CreateNative(kClassName, content.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                    WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner, nullptr);
+  HWND window = box->Handle();
+  MarkAsDialog(window);
+  box->text_ = CreateControl(L"STATIC", content.text.c_str(), SS_LEFT | SS_NOPREFIX, window, -1);
+  if (content.errorIcon) {
+    box->icon_ = CreateControl(L"STATIC", nullptr, SS_ICON, window, -1);
+    SendMessageW(box->icon_, STM_SETICON,
+                 reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(32513))), 0);
+  }
+  box->button_ = CreateControl(L"BUTTON", L"确定", BS_DEFPUSHBUTTON | WS_TABSTOP, window, IDOK);
+  box->LayOut();
+  ShowWindow(window, SW_SHOW);
+  SetFocus(box->button_);
+  PostMessageW(window, kBoxShownMessage, 0, 0);
+  return window;
+}
+
+void BoxWindow::LayOut() {
+  const Dpi dpi = DpiOf(Handle());
+  font_ = MessageFont(dpi);
+  ApplyFont(Handle(), font_.get());
+  const SIZE text = TextSize(text_, font_.get(), content_.text, dpi);
+  const int textLeft = dpi(kMargin) + (icon_ != nullptr ? dpi(kIconSize + kMargin) : 0);
+  const int textTop =
+      dpi(kMargin) + (icon_ != nullptr ? std::max<int>(0, (dpi(kIconSize) - text.cy) / 2) : 0);
+  const int contentHeight = std::max<int>(text.cy, icon_ != nullptr ? dpi(kIconSize) : 0);
+  const int width = std::max<int>(textLeft + text.cx + dpi(kMargin), dpi(kNarrowestBox));
+  const int buttonTop = dpi(kMargin) + contentHeight + dpi(kMargin);
+  const int height = buttonTop + dpi(kButtonHeight) + dpi(kMargin);
+
+  if (icon_ != nullptr) {
+    SetWindowPos(icon_, nullptr, dpi(kMargin), dpi(kMargin), dpi(kIconSize), dpi(kIconSize),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SetWindowPos(text_, nullptr, textLeft, textTop, text.cx, text.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(button_, nullptr, (width - dpi(kButtonWidth)) / 2, buttonTop, dpi(kButtonWidth),
+               dpi(kButtonHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)),
+                           FALSE, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)),
+                           dpi.Value());
+  const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+  const POINT at = CentredOnScreen(Handle(), size);
+  SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT BoxWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) DestroyWindow(Handle());
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(Handle());
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && button_ != nullptr) SetFocus(button_);
+      return 0;
+    case WM_DPICHANGED:
+      LayOut();
+      return 0;
+    case kBoxShownMessage:
+      MessageBoxTestHook::Shown(Handle());
+      return 0;
+    default:
+      return NativeWindow::OnMessage(message, wParam, lParam);
+  }
+}
+
+void BoxWindow::OnDestroyed() {
+  std::function<void()> closed = std::move(closed_);
+  delete this;
+  if (closed) closed();
+}
+
+}  // namespace yanzhou::ui

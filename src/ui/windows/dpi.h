@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+namespace yanzhou::ui {
+
+inline constexpr UINT kLayoutDpi = 96;
+
+// The forms are laid out for 96 pixels per inch; on a monitor with another DPI every size and
+// position is scaled by its DPI over 96, as the forms of the original platform scale, so a
+// window is neither tiny nor blurred on a high-DPI screen.
+class Dpi {
+ public:
+  explicit Dpi(UINT value) : value_(value == 0 ? kLayoutDpi : value) {}
+  UINT Value() const { return value_; }
+  int operator()(int layoutPixels) const {
+    return MulDiv(layoutPixels, static_cast<int>(value_), kLayoutDpi);
+  }
+
+ private:
+  UINT value_;
+};
+
+// The DPI of the monitor a window is on.
+Dpi DpiOf(HWND window);
+
+// Moves a child control to its layout place, scaled.
+void PlaceControl(HWND control, const Dpi& dpi, int left, int top, int width, int height);
+
+// The outer size of a top-level window whose client area is width × height layout pixels.
+SIZE WindowSizeForClient(HWND window, const Dpi& dpi, int width, int height);
+
+// Where a window of this size stands centred on the work area of the monitor of `beside`
+// (the primary monitor when `beside` is null).
+POINT CentredOnScreen(HWND beside, SIZE size);
+
+// Where a window of this size stands centred over `over`.
+POINT CentredOver(HWND over, SIZE size);
+
+}  // namespace yanzhou::ui

@@ -1,0 +1,333 @@
+#include "ui/windows/form1.h"
+
+#include <commctrl.h>
+
+#include "forms/form_texts.h"
+#include "platform/wide_text_windows.h"
+#include "ui/windows/background.h"
+#include "ui/windows/form_font.h"
+#include "ui/windows/memo_keys.h"
+#include "ui/windows/message_box.h"
+#include "ui/windows/window_text.h"
+
+namespace yanzhou::ui {
+namespace {
+
+constexpr wchar_t kClassName[] = L"YanzhouForm1";
+constexpr int kClientWidth = 816;
+constexpr int kClientHeight = 468;
+// Image1 overhangs the client area on the left, top and right.
+constexpr RECT kImage1{-16, -16, -16 + 841, -16 + 476};
+constexpr int kProgressMaximum = 20983;
+constexpr UINT kWakeMessage = WM_APP + 1;
+constexpr UINT_PTR kQueueTimer = 1;
+
+enum ControlId : int { kLabel1 = 201, kLabel2, kLabel3, kProgressBar1, kMemo2, kMemo1 };
+
+HWND NewMemo(HWND parent, int id) {
+  // No word wrap and no scroll bars: the text scrolls with the caret.
+  HWND memo = CreateControl(
+      L"EDIT", L"",
+      ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_TABSTOP,
+      parent, id, WS_EX_CLIENTEDGE);
+  SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);  // the length is the encryption's to limit
+  return memo;
+}
+
+HWND NewLabel(HWND parent, int id, std::u16string_view text) {
+  return CreateControl(L"STATIC", Wide(text).c_str(), SS_LEFT | SS_NOPREFIX, parent, id);
+}
+
+// The width and height a label takes for its text in its font, as a label that grows with it.
+SIZE LabelSize(HWND label) {
+  const std::wstring text = WindowText(label);
+  HDC context = GetDC(label);
+  const HGDIOBJ previous =
+      SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  RECT bounds{};
+  DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &bounds,
+            DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+  SelectObject(context, previous);
+  ReleaseDC(label, context);
+  return {bounds.right, bounds.bottom};
+}
+
+RECT RectInParent(HWND control) {
+  RECT area{};
+  GetWindowRect(control, &area);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&area), 2);
+  return area;
+}
+
+}  // namespace
+
+TForm1::TForm1(PictureWindow& customform1, std::function<void()> showChooser)
+    : customform1_(customform1), showChooser_(std::move(showChooser)) {
+  CreateNative(kClassName, Wide(forms::kMainWindowCaption).c_str(),
+               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
+               nullptr, nullptr);
+  BuildMenu();
+  CreateControls();
+  LayOut();
+  forms::WorkerControlsView& controls = *this;
+  forms::MainThreadWaker& waker = *this;
+  forms::MainWindowView& view = *this;
+  forms::StartUpView& startUp = *this;
+  operations_ = forms::MainThreadOperations::Create(controls, waker);
+  logic_ = std::make_unique<forms::MainWindowLogic>(view, operations_);
+  logic_->FormCreate(startUp);
+  PlaceWindow(
+      CentredOnScreen(Handle(), WindowSizeForClient(Handle(), dpi_, kClientWidth, kClientHeight)));
+}
+
+// A window still open (tests end that way) lets the workers go here; otherwise WM_DESTROY did.
+TForm1::~TForm1() {
+  if (Handle() != nullptr && operations_) operations_->Release();
+}
+
+void TForm1::Show() {
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+  UpdateWindow(Handle());
+}
+
+// Back to front, as the layout stacks them; Memo2 before Memo1 in the tab order.
+void TForm1::CreateControls() {
+  Label1 = NewLabel(Handle(), kLabel1, forms::kLabel1Text);
+  Label2 = NewLabel(Handle(), kLabel2, forms::kLabel2Text);
+  Label3 = NewLabel(Handle(), kLabel3, forms::kLabel3Text);
+  ProgressBar1 = CreateControl(PROGRESS_CLASSW, nullptr, 0, Handle(), kProgressBar1);
+  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, kProgressMaximum);
+  SendMessageW(ProgressBar1, PBM_SETSTEP, 1, 0);
+  SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
+  Memo2 = NewMemo(Handle(), kMemo2);
+  Memo1 = NewMemo(Handle(), kMemo1);
+  PassTabTo(Memo2, Memo1);
+  PassTabTo(Memo1, Memo2);
+}
+
+// No keyboard shortcuts: the captions carry no accelerator.
+void TForm1::BuildMenu() {
+  MainMenu1 = CreateMenu();
+  HMENU wen1 = CreatePopupMenu();
+  AppendMenuW(wen1, MF_STRING, kN5, Wide(forms::kCloseCaption).c_str());
+  HMENU N1 = CreatePopupMenu();
+  AppendMenuW(N1, MF_STRING | MF_GRAYED, kN6, Wide(forms::kEncryptCaption).c_str());
+  AppendMenuW(N1, MF_STRING, kN7, Wide(forms::kDecryptCaption).c_str());
+  HMENU N2 = CreatePopupMenu();
+  AppendMenuW(N2, MF_STRING, kN8, Wide(forms::kAuthorCaption).c_str());
+  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(wen1),
+              Wide(forms::kFileMenuCaption).c_str());
+  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(N1),
+              Wide(forms::kOperationMenuCaption).c_str());
+  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(N2),
+              Wide(forms::kAboutMenuCaption).c_str());
+  SetMenu(Handle(), MainMenu1);  // the window owns it from here on
+}
+
+void TForm1::LayOut() {
+  dpi_ = DpiOf(Handle());
+  font_ = FormFont(dpi_);
+  ApplyFont(Handle(), font_.get());
+  image1_ =
+      BackgroundPicture(dpi_(kImage1.right - kImage1.left), dpi_(kImage1.bottom - kImage1.top));
+  labelBrush_ =
+      image1_ ? GdiObject<HBRUSH>(CreatePatternBrush(image1_.get())) : GdiObject<HBRUSH>();
+
+  const SIZE label1 = LabelSize(Label1);
+  SetWindowPos(Label1, nullptr, dpi_(120), dpi_(392), label1.cx, label1.cy, SWP_NOZORDER);
+  PlaceControl(Label2, dpi_, 168, 56, 24, 13);
+  PlaceControl(Label3, dpi_, 552, 56, 36, 13);
+  PlaceControl(ProgressBar1, dpi_, 0, 435, 889, 33);
+  PlaceControl(Memo2, dpi_, 456, 96, 257, 249);
+  PlaceControl(Memo1, dpi_, 80, 96, 257, 249);
+
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// Size and place in one step: a window manager may cut down a window that would, for a
+// moment, stand partly off the screen.
+void TForm1::PlaceWindow(POINT at) {
+  const SIZE size = WindowSizeForClient(Handle(), dpi_, kClientWidth, kClientHeight);
+  SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::PaintBackground(HDC context) {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  FillRect(context, &client, GetSysColorBrush(COLOR_BTNFACE));
+  if (!image1_) return;
+  const RECT image{dpi_(kImage1.left), dpi_(kImage1.top), dpi_(kImage1.right),
+                   dpi_(kImage1.bottom)};
+  DrawPicture(context, image1_.get(), image);
+}
+
+// The labels show the wood behind them: their background is the picture, lined up with it.
+LRESULT TForm1::LabelColours(HDC context, HWND label) {
+  SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkMode(context, TRANSPARENT);
+  if (!labelBrush_) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  const RECT at = RectInParent(label);
+  SetBrushOrgEx(context, dpi_(kImage1.left) - at.left, dpi_(kImage1.top) - at.top, nullptr);
+  return reinterpret_cast<LRESULT>(labelBrush_.get());
+}
+
+// A label that grows with its text; what it covered before is painted afresh.
+void TForm1::SetLabelText(HWND label, const std::wstring& text) {
+  const RECT before = RectInParent(label);
+  SetWindowTextW(label, text.c_str());
+  const SIZE size = LabelSize(label);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(Handle(), &before, TRUE);
+  InvalidateRect(label, nullptr, TRUE);
+}
+
+LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kN5:
+          logic_->N5Click();
+          return 0;
+        case kN6:
+          logic_->N6Click();
+          return 0;
+        case kN7:
+          logic_->N7Click();
+          return 0;
+        case kN8:
+          logic_->N8Click();
+          return 0;
+        case kMemo1:
+          if (HIWORD(wParam) == EN_CHANGE && logic_) logic_->Memo1Change();
+          return 0;
+        default:
+          return 0;
+      }
+    case WM_ERASEBKGND:
+      PaintBackground(reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_CTLCOLORSTATIC: {
+      const auto control = reinterpret_cast<HWND>(lParam);
+      if (control == Label1 || control == Label2 || control == Label3) {
+        return LabelColours(reinterpret_cast<HDC>(wParam), control);
+      }
+      break;
+    }
+    case kWakeMessage:
+      if (operations_) operations_->Woken();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kQueueTimer) {
+        KillTimer(Handle(), kQueueTimer);
+        if (operations_) operations_->TimerDue();
+      }
+      return 0;
+    case WM_DPICHANGED: {
+      LayOut();
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      PlaceWindow({suggested->left, suggested->top});
+      return 0;
+    }
+    case WM_CLOSE:
+      logic_->FormClose();
+      DestroyWindow(Handle());
+      return 0;
+    case WM_DESTROY:
+      // Waiting workers go on without the window; the queue wakes it no more.
+      operations_->Release();
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return NativeWindow::OnMessage(message, wParam, lParam);
+}
+
+bool TForm1::SourceIsEmpty() {
+  return GetWindowTextLengthW(Memo1) == 0;
+}
+
+void TForm1::SetSourceReadOnly(bool readOnly) {
+  SendMessageW(Memo1, EM_SETREADONLY, readOnly, 0);
+}
+
+void TForm1::SetEncryptEnabled(bool enabled) {
+  EnableMenuItem(MainMenu1, kN6, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void TForm1::ShowCommandBox(const std::u16string& text) {
+  MessageBox::Command(Wide(text));
+}
+
+void TForm1::ShowFolderChooser() {
+  if (showChooser_) showChooser_();
+}
+
+void TForm1::ShowAboutBox(const std::u16string& caption, const std::u16string& text) {
+  MessageBox::About(Wide(caption), Wide(text));
+}
+
+void TForm1::CloseWindow() {
+  SendMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TForm1::ShowPictureWindow() {
+  customform1_.Show();
+}
+
+std::optional<std::u16string> TForm1::LoadPicture(const std::string& path) {
+  if (const std::optional<std::wstring> failure = customform1_.Load(platform::WideFromUtf8(path))) {
+    return FromWide(*failure);
+  }
+  return std::nullopt;
+}
+
+void TForm1::ShowErrorBox(const std::u16string& text) {
+  MessageBox::Error(Wide(text));
+}
+
+void TForm1::SetStatus(const std::u16string& text) {
+  SetLabelText(Label1, Wide(text));
+}
+
+// The edit control keeps CR LF between lines, as the worker operations give the text.
+std::u16string TForm1::SourceText() {
+  return FromWide(WindowText(Memo1));
+}
+
+void TForm1::ShowDecryptedText(const std::u16string& text) {
+  SetWindowTextW(Memo2, (Wide(text) + L"\r\n").c_str());
+}
+
+// The bar keeps its position between 0 and its maximum itself.
+void TForm1::SetProgressMaximum(int maximum) {
+  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, maximum);
+}
+
+void TForm1::SetProgressPosition(int position) {
+  SendMessageW(ProgressBar1, PBM_SETPOS, position, 0);
+}
+
+void TForm1::AdvanceProgress(int steps) {
+  SendMessageW(ProgressBar1, PBM_DELTAPOS, steps, 0);
+}
+
+void TForm1::OpenWorkerBox(const std::u16string& text, std::function<void()> closed) {
+  MessageBox::Worker(Handle(), Wide(text), std::move(closed));
+}
+
+// Any thread.
+void TForm1::Wake() {
+  PostMessageW(Handle(), kWakeMessage, 0, 0);
+}
+
+void TForm1::StartTimer(std::chrono::milliseconds delay) {
+  SetTimer(Handle(), kQueueTimer, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void TForm1::StopTimer() {
+  KillTimer(Handle(), kQueueTimer);
+}
+
+}  // namespace yanzhou::ui

@@ -1,0 +1,208 @@
+#include "ui/windows/form3.h"
+
+#include <commctrl.h>
+
+#include "forms/form_texts.h"
+#include "platform/wide_text_windows.h"
+#include "ui/windows/form_font.h"
+#include "ui/windows/message_box.h"
+#include "ui/windows/window_text.h"
+
+namespace yanzhou::ui {
+namespace {
+
+constexpr wchar_t kClassName[] = L"YanzhouForm3";
+constexpr int kClientWidth = 458;
+constexpr int kClientHeight = 267;
+constexpr int kFileItemHeight = 13;
+constexpr int kDriveListHeight = 200;  // the drop-down part of the drive selector
+constexpr int kIndent = 2;             // spaces per level of the directory list
+constexpr UINT kShownMessage = WM_APP + 2;
+constexpr UINT kEnterMessage = WM_APP + 3;
+constexpr UINT_PTR kSubclassId = 1;
+
+// Button1 answers its own clicks only; Enter and Esc elsewhere in the window start nothing.
+enum ControlId : int { kDirectoryListBox1 = 301, kDriveComboBox1, kFileListBox1, kButton1 };
+
+// Enter in the directory list enters the selected folder, as a double-click does.
+LRESULT CALLBACK DirectoryKeys(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR chooser) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (lParam != 0 && reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN) {
+        return DLGC_WANTALLKEYS;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        PostMessageW(reinterpret_cast<HWND>(chooser), kEnterMessage,
+                     static_cast<WPARAM>(SendMessageW(list, LB_GETCURSEL, 0, 0)), 0);
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(list, DirectoryKeys, kSubclassId);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(list, message, wParam, lParam);
+}
+
+void AddItem(HWND list, const std::string& text) {
+  SendMessageW(list, LB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(platform::WideFromUtf8(text).c_str()));
+}
+
+}  // namespace
+
+TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, HWND mainWindow)
+    : mainWindow_(mainWindow) {
+  CreateNative(kClassName, Wide(forms::kChooserCaption).c_str(),
+               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, mainWindow, nullptr);
+  MarkAsDialog(Handle());
+  // Created in the tab order: the directory list first.
+  DirectoryListBox1 = CreateControl(L"LISTBOX", nullptr,
+                                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                                    Handle(), kDirectoryListBox1, WS_EX_CLIENTEDGE);
+  DriveComboBox1 = CreateControl(L"COMBOBOX", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                                 Handle(), kDriveComboBox1);
+  FileListBox1 = CreateControl(L"LISTBOX", nullptr,
+                               LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                               Handle(), kFileListBox1, WS_EX_CLIENTEDGE);
+  Button1 = CreateControl(L"BUTTON", Wide(forms::kOkCaption).c_str(), BS_PUSHBUTTON | WS_TABSTOP,
+                          Handle(), kButton1);
+  SetWindowSubclass(DirectoryListBox1, DirectoryKeys, kSubclassId,
+                    reinterpret_cast<DWORD_PTR>(Handle()));
+  LayOut();
+  forms::FolderChooserView& view = *this;
+  model_ = std::make_unique<forms::FolderChooserModel>(view, std::move(operations));
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::LayOut() {
+  dpi_ = DpiOf(Handle());
+  font_ = FormFont(dpi_);
+  ApplyFont(Handle(), font_.get());
+  PlaceControl(DirectoryListBox1, dpi_, 16, 33, 273, 177);
+  PlaceControl(DriveComboBox1, dpi_, 16, 8, 273, 19 + kDriveListHeight);
+  // The selection field's height is set apart from the drop-down list's.
+  SendMessageW(DriveComboBox1, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), dpi_(19) - 6);
+  PlaceControl(FileListBox1, dpi_, 295, 8, 146, 202);
+  SendMessageW(FileListBox1, LB_SETITEMHEIGHT, 0, dpi_(kFileItemHeight));
+  PlaceControl(Button1, dpi_, 190, 226, 75, 25);
+}
+
+void TForm3::ShowChooser() {
+  if (!IsWindowVisible(Handle())) {
+    const SIZE size = WindowSizeForClient(Handle(), dpi_, kClientWidth, kClientHeight);
+    const POINT at = CentredOver(mainWindow_, size);
+    SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(Handle(), SW_SHOW);
+  BringWindowToTop(Handle());
+  SetForegroundWindow(Handle());
+  // The model hears of the showing once the window is on the screen.
+  PostMessageW(Handle(), kShownMessage, 0, 0);
+}
+
+void TForm3::ShowListing() {
+  SendMessageW(DriveComboBox1, CB_RESETCONTENT, 0, 0);
+  const std::vector<std::string>& drives = model_->Drives();
+  for (size_t index = 0; index < drives.size(); ++index) {
+    SendMessageW(DriveComboBox1, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(platform::WideFromUtf8(drives[index]).c_str()));
+    if (drives[index] == model_->CurrentDrive()) {
+      SendMessageW(DriveComboBox1, CB_SETCURSEL, index, 0);
+    }
+  }
+
+  // The chain from the root down, each level indented under the one above, then the folder's
+  // sub-folders one level further in.
+  SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
+  listedFolders_.clear();
+  std::string indent;
+  for (const forms::ListedFolder& folder : model_->FolderChain()) {
+    AddItem(DirectoryListBox1, indent + folder.name);
+    listedFolders_.push_back(folder.path);
+    indent.append(kIndent, ' ');
+  }
+  const int current = static_cast<int>(listedFolders_.size()) - 1;
+  for (const forms::ListedFolder& folder : model_->SubFolders()) {
+    AddItem(DirectoryListBox1, indent + folder.name);
+    listedFolders_.push_back(folder.path);
+  }
+  SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
+  SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(DirectoryListBox1, nullptr, TRUE);
+
+  SendMessageW(FileListBox1, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(FileListBox1, LB_RESETCONTENT, 0, 0);
+  for (const std::string& name : model_->Files()) AddItem(FileListBox1, name);
+  SendMessageW(FileListBox1, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(FileListBox1, nullptr, TRUE);
+}
+
+void TForm3::ShowCommandBox(const std::u16string& text) {
+  MessageBox::Command(Wide(text));
+}
+
+void TForm3::CloseChooser() {
+  ShowWindow(Handle(), SW_HIDE);
+}
+
+void TForm3::EnterListedFolder(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= listedFolders_.size()) return;
+  const std::string folder = listedFolders_[static_cast<size_t>(index)];
+  model_->DirectoryListBox1DblClick(folder);
+}
+
+void TForm3::OnCommand(int id, int notification) {
+  if (id == kButton1 && notification == BN_CLICKED) {
+    model_->Button1Click();
+  } else if (id == kFileListBox1 && notification == LBN_SELCHANGE) {
+    model_->FileListBox1Change();
+  } else if (id == kDirectoryListBox1 && notification == LBN_DBLCLK) {
+    // Entering refills the list that was double-clicked, so it waits until the list is done.
+    PostMessageW(Handle(), kEnterMessage,
+                 static_cast<WPARAM>(SendMessageW(DirectoryListBox1, LB_GETCURSEL, 0, 0)), 0);
+  } else if (id == kDriveComboBox1 && notification == CBN_SELCHANGE) {
+    const auto index = SendMessageW(DriveComboBox1, CB_GETCURSEL, 0, 0);
+    const std::vector<std::string>& drives = model_->Drives();
+    if (index >= 0 && static_cast<size_t>(index) < drives.size()) {
+      const std::string drive = drives[static_cast<size_t>(index)];
+      model_->DriveComboBox1Change(drive);
+    }
+  }
+}
+
+LRESULT TForm3::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case kShownMessage:
+      model_->FormShow();
+      return 0;
+    case kEnterMessage:
+      EnterListedFolder(static_cast<int>(wParam));
+      return 0;
+    case WM_CLOSE:
+      CloseChooser();
+      return 0;
+    case WM_DPICHANGED: {
+      LayOut();
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    default:
+      return NativeWindow::OnMessage(message, wParam, lParam);
+  }
+}
+
+}  // namespace yanzhou::ui

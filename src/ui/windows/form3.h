@@ -1,0 +1,54 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/folder_chooser_model.h"
+#include "ui/windows/dpi.h"
+#include "ui/windows/gdi_object.h"
+#include "ui/windows/window_class.h"
+
+namespace yanzhou::ui {
+
+// The folder chooser: a drive selector, the directory list (the folders from the root down to
+// the current one, then its sub-folders) and the file list, filled from the chooser's model;
+// the user's actions go to the model. Not modal; owned by the main window, so it stays above
+// it; hidden when closed.
+class TForm3 final : public NativeWindow, private forms::FolderChooserView {
+ public:
+  // Runs FormCreate (the model's decryption locks); the window is created hidden.
+  TForm3(std::shared_ptr<WorkerOperations> operations, HWND mainWindow);
+  // FormDestroy.
+  ~TForm3() override;
+
+  // Shows the chooser centred over the main window, or brings it to the front if it is open.
+  void ShowChooser();
+  forms::FolderChooserModel& Model() { return *model_; }
+
+  HWND DirectoryListBox1 = nullptr;
+  HWND DriveComboBox1 = nullptr;
+  HWND FileListBox1 = nullptr;
+  HWND Button1 = nullptr;
+
+ private:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int id, int notification);
+  void LayOut();
+  void EnterListedFolder(int index);
+
+  // forms::FolderChooserView
+  void ShowListing() override;
+  void ShowCommandBox(const std::u16string& text) override;
+  void CloseChooser() override;
+
+  HWND mainWindow_;
+  Dpi dpi_{kLayoutDpi};
+  GdiObject<HFONT> font_;
+  std::vector<std::string> listedFolders_;  // the directory list's folders, by index
+  std::unique_ptr<forms::FolderChooserModel> model_;
+};
+
+}  // namespace yanzhou::ui

@@ -1,0 +1,175 @@
+#include "ui/windows/message_box.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "ui/windows/box_window.h"
+
+namespace yanzhou::ui {
+namespace {
+
+MessageBoxTestHook* activeHook = nullptr;
+
+// Disables the program's other windows while a modal box is open, and enables them again,
+// the same ones, when it closes.
+class DisabledWindows {
+ public:
+  explicit DisabledWindows(HWND box) : box_(box) {
+    EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::DisableOne,
+                      reinterpret_cast<LPARAM>(this));
+  }
+  ~DisabledWindows() {
+    for (HWND window : disabled_) {
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+    }
+  }
+  DisabledWindows(const DisabledWindows&) = delete;
+  DisabledWindows& operator=(const DisabledWindows&) = delete;
+
+ private:
+  static BOOL CALLBACK DisableOne(HWND window, LPARAM self) {
+    auto* windows = reinterpret_cast<DisabledWindows*>(self);
+    if (window != windows->box_ && IsWindowEnabled(window) && IsWindowVisible(window)) {
+      EnableWindow(window, FALSE);
+      windows->disabled_.push_back(window);
+    }
+    return TRUE;
+  }
+
+  HWND box_;
+  std::vector<HWND> disabled_;
+};
+
+// Opens a box and runs the message loop until it has been closed. A request to end the
+// program, arriving meanwhile, closes the box and is handed on to the outer loop.
+void ShowModal(const BoxWindow::Content& content, BoxKind kind) {
+  auto closed = std::make_shared<bool>(false);
+  HWND box = BoxWindow::Open(content, nullptr, [closed] { *closed = true; });
+  MessageBoxTestHook::Opened(box, kind, content.text);
+  std::optional<WPARAM> quit;
+  {
+    const DisabledWindows disabled(box);
+    MSG message{};
+    while (!*closed) {
+      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+      if (got == 0) {
+        quit = message.wParam;
+        break;
+      }
+      if (got == -1) break;
+      if (TranslateDialogKeys(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (!*closed) DestroyWindow(box);
+  }
+  if (quit) PostQuitMessage(static_cast<int>(*quit));
+}
+
+}  // namespace
+
+std::wstring TitleOfProgramFile(std::wstring_view programFilePath) {
+  const size_t slash = programFilePath.find_last_of(L"\\/");
+  std::wstring_view name =
+      slash == std::wstring_view::npos ? programFilePath : programFilePath.substr(slash + 1);
+  return std::wstring(name.substr(0, name.find(L'.')));
+}
+
+std::wstring ApplicationTitle() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return TitleOfProgramFile(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+void MessageBox::Command(const std::wstring& text) {
+  ShowModal({ApplicationTitle(), text, false}, BoxKind::Command);
+}
+
+HWND MessageBox::Worker(HWND owner, const std::wstring& text, std::function<void()> closed) {
+  HWND box = BoxWindow::Open({ApplicationTitle(), text, false}, owner, std::move(closed));
+  MessageBoxTestHook::Opened(box, BoxKind::Worker, text);
+  return box;
+}
+
+void MessageBox::About(const std::wstring& caption, const std::wstring& text) {
+  HWND box = BoxWindow::Open({caption, text, false}, nullptr, nullptr);
+  MessageBoxTestHook::Opened(box, BoxKind::About, text);
+}
+
+void MessageBox::Error(const std::wstring& text) {
+  ShowModal({ApplicationTitle(), text, true}, BoxKind::Error);
+}
+
+MessageBoxTestHook::MessageBoxTestHook() {
+  activeHook = this;
+}
+
+MessageBoxTestHook::~MessageBoxTestHook() {
+  activeHook = nullptr;
+  for (const Box& box : boxes_) {
+    if (IsWindow(box.window)) DestroyWindow(box.window);
+  }
+}
+
+void MessageBoxTestHook::Opened(HWND box, BoxKind kind, const std::wstring& text) {
+  if (activeHook != nullptr) activeHook->pending_.push_back({box, kind, text});
+}
+
+// The box tells the hook once the message loop runs again after it opened, which for a modal
+// box is inside its own loop: the box is on the screen when it is recorded and answered.
+void MessageBoxTestHook::Shown(HWND box) {
+  MessageBoxTestHook* hook = activeHook;
+  if (hook == nullptr) return;
+  const auto pending = std::find_if(hook->pending_.begin(), hook->pending_.end(),
+                                    [box](const Pending& each) { return each.window == box; });
+  if (pending == hook->pending_.end()) return;
+  wchar_t caption[256] = {};
+  GetWindowTextW(box, caption, 256);
+  const bool ownerDisabled = hook->watched_ != nullptr && !IsWindowEnabled(hook->watched_);
+  hook->boxes_.push_back(
+      {pending->kind, caption, pending->text, box, GetWindow(box, GW_OWNER), ownerDisabled});
+  const BoxKind kind = pending->kind;
+  hook->pending_.erase(pending);
+  if (hook->whenShown_) hook->whenShown_(hook->boxes_.back());
+  const bool modal = kind == BoxKind::Command || kind == BoxKind::Error;
+  if (modal || !hook->holdModeless_) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+std::vector<std::wstring> MessageBoxTestHook::Texts() const {
+  std::vector<std::wstring> texts;
+  for (const Box& box : boxes_) texts.push_back(box.text);
+  return texts;
+}
+
+std::vector<std::wstring> MessageBoxTestHook::OpenTexts() const {
+  std::vector<std::wstring> texts;
+  for (const Box& box : boxes_) {
+    if (IsWindow(box.window) && IsWindowVisible(box.window)) texts.push_back(box.text);
+  }
+  return texts;
+}
+
+bool MessageBoxTestHook::Answer(const std::wstring& text) {
+  for (const Box& box : boxes_) {
+    if (IsWindow(box.window) && box.text == text) {
+      PostMessageW(box.window, WM_COMMAND, IDOK, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+void MessageBoxTestHook::AnswerAll() {
+  for (const Box& box : boxes_) {
+    if (IsWindow(box.window)) PostMessageW(box.window, WM_COMMAND, IDOK, 0);
+  }
+}
+
+}  // namespace yanzhou::ui

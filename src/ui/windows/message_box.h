@@ -1,0 +1,89 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yanzhou::ui {
+
+// The caption of the program's boxes: the program file's name up to its first dot.
+std::wstring ApplicationTitle();
+std::wstring TitleOfProgramFile(std::wstring_view programFilePath);
+
+enum class BoxKind {
+  Command,  // a command's own message: modal for the program's windows
+  Worker,   // a worker's message: holds up only that worker
+  About,    // the About box: no owner, blocks nothing
+  Error,    // the error box of start-up
+};
+
+// Every message box of the program opens here, so that tests can see and answer them. Each
+// box has the given text and one 确定 button and opens centred on the screen.
+class MessageBox {
+ public:
+  // Returns when the box has been closed; meanwhile every other window of the program is
+  // disabled.
+  static void Command(const std::wstring& text);
+  // Returns at once; the box stays above `owner` and disables nothing. `closed` runs on the
+  // main thread when it has been closed, also when its owner goes first.
+  static HWND Worker(HWND owner, const std::wstring& text, std::function<void()> closed);
+  static void About(const std::wstring& caption, const std::wstring& text);
+  // Modal like Command, with the error icon.
+  static void Error(const std::wstring& text);
+};
+
+// While one exists, every box is recorded once it is on the screen and answered at once,
+// unless the test holds modeless boxes open to answer them itself. Main thread only. On
+// destruction it closes every box still open.
+class MessageBoxTestHook {
+ public:
+  struct Box {
+    BoxKind kind;
+    std::wstring caption;  // as the window shows it
+    std::wstring text;
+    HWND window;
+    HWND owner;
+    bool ownerDisabled;  // whether the main window took no input while the box was shown
+  };
+
+  MessageBoxTestHook();
+  ~MessageBoxTestHook();
+  MessageBoxTestHook(const MessageBoxTestHook&) = delete;
+  MessageBoxTestHook& operator=(const MessageBoxTestHook&) = delete;
+
+  // Worker and About boxes stay open until answered. Modal boxes are always answered, since
+  // the code that opened them waits for them.
+  void HoldModelessBoxes(bool hold) { holdModeless_ = hold; }
+  // Runs when a box is on the screen, before it is answered.
+  void WhenShown(std::function<void(const Box&)> look) { whenShown_ = std::move(look); }
+  // The window whose enabled state each box records (the main window).
+  void WatchWindow(HWND window) { watched_ = window; }
+
+  const std::vector<Box>& Boxes() const { return boxes_; }
+  std::vector<std::wstring> Texts() const;
+  std::vector<std::wstring> OpenTexts() const;
+  // Presses 确定 of the open box with this text. False if there is none.
+  bool Answer(const std::wstring& text);
+  void AnswerAll();
+
+  // Used by MessageBox and the box window.
+  static void Opened(HWND box, BoxKind kind, const std::wstring& text);
+  static void Shown(HWND box);
+
+ private:
+  struct Pending {
+    HWND window;
+    BoxKind kind;
+    std::wstring text;
+  };
+
+  bool holdModeless_ = false;
+  HWND watched_ = nullptr;
+  std::function<void(const Box&)> whenShown_;
+  std::vector<Pending> pending_;
+  std::vector<Box> boxes_;
+};
+
+}  // namespace yanzhou::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/windows/form1.h"
+#include "ui/windows/form3.h"
+#include "ui/windows/picture_window.h"
+
+namespace yanzhou::ui {
+
+// The program's windows in the order of start-up: the picture window belongs to the program
+// itself; the main window (whose creation shows the picture window and prepares the
+// workspace), then the folder chooser, hidden. They live until the program ends.
+class ProgramWindows {
+ public:
+  ProgramWindows();
+  ~ProgramWindows();
+  ProgramWindows(const ProgramWindows&) = delete;
+  ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+  TForm1& Form1() { return *form1_; }
+  TForm3& Form3() { return *form3_; }
+  PictureWindow& customform1() { return customform1_; }
+
+ private:
+  PictureWindow customform1_;
+  std::unique_ptr<TForm1> form1_;
+  std::unique_ptr<TForm3> form3_;
+};
+
+// Registers the common controls the windows use; once per process, before any window.
+void InitialiseControls();
+
+// The program: start-up, the message loop until the main window has closed, and the end.
+int RunProgram();
+
+// The message loop, until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+}  // namespace yanzhou::ui

@@ -1,0 +1,107 @@
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "platform/wide_text_windows.h"
+#include "ui/windows/dpi.h"
+#include "win_ui_test.h"
+
+namespace yanzhou::ui::testing {
+namespace {
+
+using StartUpTest = WinUiTest;
+
+TEST_F(StartUpTest, PictureWindowShowsTheSamplePicture) {
+  ProgramWindows& windows = Start();
+  EXPECT_TRUE(boxes_.Texts().empty());
+  PictureWindow& customform1 = windows.customform1();
+  ASSERT_NE(customform1.Handle(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(customform1.Handle()));
+  EXPECT_TRUE(customform1.HasPicture());
+  const Dpi dpi = DpiOf(customform1.Handle());
+  RECT area{};
+  GetWindowRect(customform1.Handle(), &area);
+  EXPECT_EQ(area.right - area.left, dpi(320));
+  EXPECT_EQ(area.bottom - area.top, dpi(240));
+  // Borderless, and not in the taskbar; it belongs to the program, not the main window.
+  const auto style = GetWindowLongPtrW(customform1.Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_FALSE(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME));
+  EXPECT_EQ(GetWindow(customform1.Handle(), GW_OWNER), nullptr);
+  // The main window, shown after it, is in front of it.
+  HWND above = customform1.Handle();
+  bool mainAbove = false;
+  while ((above = GetWindow(above, GW_HWNDPREV)) != nullptr) {
+    mainAbove = mainAbove || above == windows.Form1().Handle();
+  }
+  EXPECT_TRUE(mainAbove);
+}
+
+// A picture that cannot be loaded is reported in the error box; start-up goes on, so the
+// workspace is still made and encryption still works.
+TEST_F(StartUpTest, PictureThatCannotBeLoadedIsReportedAndStartUpGoesOn) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: no file at all
+  };
+  const Case cases[] = {{"missing", nullptr}, {"not a picture", "no picture here"}};
+  for (const Case& each : cases) {
+    TempFolder folder;
+    ScopedCurrentDirectory here(folder.Path());
+    if (each.content != nullptr) {
+      std::filesystem::create_directory(folder / "picture");
+      yanzhou::testing::WriteFileBytes(platform::JoinPath(folder / "picture", "hy.bmp"),
+                                       each.content);
+    }
+    MessageBoxTestHook boxes;
+    ProgramWindows windows;
+    ASSERT_EQ(boxes.Boxes().size(), 1U) << each.name;
+    const MessageBoxTestHook::Box& box = boxes.Boxes().front();
+    EXPECT_EQ(box.kind, BoxKind::Error) << each.name;
+    EXPECT_EQ(box.caption, ApplicationTitle()) << each.name;
+    EXPECT_NE(box.text.find(platform::WideFromUtf8(
+                  platform::JoinPath(platform::JoinPath(folder.Path(), "picture"), "hy.bmp"))),
+              std::wstring::npos)
+        << each.name;
+    EXPECT_TRUE(IsWindowVisible(windows.customform1().Handle())) << each.name;
+    EXPECT_FALSE(windows.customform1().HasPicture()) << each.name;
+    EXPECT_EQ(TextOf(windows.Form1().Label1),
+              L"加密文件夹创建成功,文件夹名称为:" +
+                  platform::WideFromUtf8(platform::JoinPath(folder.Path(), "CrypteResult")))
+        << each.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "CrypteResult")) << each.name;
+  }
+}
+
+TEST_F(StartUpTest, StatusLineTellsHowTheWorkspaceWent) {
+  std::filesystem::create_directories(
+      platform::JoinPath(platform::JoinPath(Here(), "CrypteResult"), "StrCrypte"));
+  for (const char* name : {"FileCrypte", "DirectoryCrypte"}) {
+    std::filesystem::create_directory(
+        platform::JoinPath(platform::JoinPath(Here(), "CrypteResult"), name));
+  }
+  TForm1& form = Start().Form1();
+  EXPECT_EQ(TextOf(form.Label1),
+            L"加密结果文件夹已经存在,文件夹名称为:" +
+                platform::WideFromUtf8(platform::JoinPath(Here(), "CrypteResult")));
+  // The label grows with its text.
+  RECT label{};
+  GetClientRect(form.Label1, &label);
+  EXPECT_GT(label.right, DpiOf(form.Handle())(31));
+}
+
+TEST(ProgramTitle, IsTheProgramFileNameUpToItsFirstDot) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* title;
+  };
+  const Case cases[] = {{L"C:\\Programs\\yanzhou.exe", L"yanzhou"},
+                        {L"D:\\a.b\\yan.zhou.exe", L"yan"},
+                        {L"yanzhou", L"yanzhou"},
+                        {L"Z:\\tmp/yanzhou.exe", L"yanzhou"}};
+  for (const Case& each : cases) {
+    EXPECT_EQ(TitleOfProgramFile(each.path), each.title);
+  }
+}
+
+}  // namespace
+}  // namespace yanzhou::ui::testing
