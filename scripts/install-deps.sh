@@ -21,8 +21,9 @@ test_packages=(
   clang libclang-rt-14-dev
   # Windows build, tested under Wine
   g++-mingw-w64-x86-64 wine wine64
-  # the Windows desktop program under Wine: a window manager, Chinese texts, its unpacked zip
-  openbox xdotool fonts-wqy-microhei unzip
+  # the Windows desktop program under Wine (with the window manager above): Chinese texts,
+  # its unpacked zip
+  fonts-wqy-microhei unzip
 )
 
 case "${1:---all}" in
