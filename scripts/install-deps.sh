@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-noto-cjk
   # desktop tests and smoke test
   xvfb xauth x11-utils
+  # the window's stall benchmark: a window manager and an X client of its own
+  openbox libx11-dev
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # Windows build, tested under Wine
