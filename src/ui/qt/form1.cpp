@@ -17,11 +17,11 @@
 namespace yanzhou::ui {
 namespace {
 
-QPlainTextEdit* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
-  auto* memo = new QPlainTextEdit(parent);
+// The memos never wrap and show no scroll bars.
+Memo* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
+  auto* memo = new Memo(parent);
   memo->setObjectName(name);
   memo->setGeometry(geometry);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return memo;
@@ -87,7 +87,7 @@ void TForm1::LayOut() {
   Memo2 = NewMemo(client, QStringLiteral("Memo2"), {456, 96, 257, 249});
   Memo1 = NewMemo(client, QStringLiteral("Memo1"), {80, 96, 257, 249});
   setTabOrder(Memo2, Memo1);
-  connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
+  connect(Memo1, &Memo::textChanged, this, &TForm1::Memo1Change);
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -132,14 +132,13 @@ void TForm1::FormCreate(ApplicationObject& application) {
   } catch (const std::exception& error) {
     MessageBox::Error(QString::fromLocal8Bit(error.what()));
   }
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   adjustSize();
   move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
 }
 
 void TForm1::Memo1Change() {
-  N6->setEnabled(!Memo1->document()->isEmpty());
+  N6->setEnabled(!Memo1->isEmpty());
 }
 
 void TForm1::N5Click() {

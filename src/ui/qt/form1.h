@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <memory>
 
 #include "encryption/encryption_locks.h"
 #include "ui/qt/main_thread_operations.h"
+#include "ui/qt/memo.h"
 #include "ui/qt/progress_bar.h"
 #include "workspace/workspace.h"
 
@@ -44,8 +44,8 @@ class TForm1 : public QMainWindow {
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
   ProgressBar* ProgressBar1 = nullptr;
-  QPlainTextEdit* Memo2 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  Memo* Memo2 = nullptr;
+  Memo* Memo1 = nullptr;
   QMenu* wen1 = nullptr;
   QAction* N5 = nullptr;
   QMenu* N1 = nullptr;

@@ -2,13 +2,13 @@
 
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "ui/qt/main_thread_queue.h"
+#include "ui/qt/memo.h"
 #include "ui/qt/progress_bar.h"
 #include "workeroperations/worker_operations.h"
 
@@ -16,8 +16,8 @@ namespace yanzhou::ui {
 
 // The controls of the main window that workers report on.
 struct WorkerControls {
-  QPointer<QPlainTextEdit> Memo1;
-  QPointer<QPlainTextEdit> Memo2;
+  QPointer<Memo> Memo1;
+  QPointer<Memo> Memo2;
   QPointer<ProgressBar> ProgressBar1;
   QPointer<QLabel> Label1;
 };
