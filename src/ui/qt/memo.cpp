@@ -194,6 +194,7 @@ int Memo::VisibleLines() const {
 }
 
 void Memo::TextChanged() {
+  glyphs_->Prepare(document_.Text());
   widestLine_ = 0;
   for (qsizetype line = 0; line < document_.LineCount(); ++line) {
     widestLine_ = std::max(widestLine_, glyphs_->LineWidth(LineText(line)));

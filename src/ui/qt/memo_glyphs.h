@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QStringView>
 #include <vector>
 
@@ -33,9 +35,21 @@ class MemoGlyphs {
   MemoCluster ClusterAt(QStringView line, qsizetype position, qreal x);
   // The width of a whole line.
   qreal LineWidth(QStringView line);
+  // Gives the Chinese characters of a text that have no width yet theirs in one go, so that a
+  // pasted text of thousands of distinct characters is not measured one character at a time.
+  void Prepare(QStringView text);
 
  private:
   qreal Advance(char32_t character);
+  quint16 DesignAdvance(quint32 glyph) const;
+
+  // The face Chinese text falls back to, and its advances in font units: a character whose
+  // advance there equals that of 一 is as wide on the screen as 一.
+  QRawFont chinese_;
+  QByteArray advances_;  // the face's horizontal metrics table
+  quint16 longMetrics_ = 0;
+  quint16 referenceUnits_ = 0;
+  qreal referenceWidth_ = 0;
 
   QFontMetricsF metrics_;
   qreal lineHeight_;
