@@ -12,6 +12,22 @@ class QMenu;
 
 namespace yanzhou::ui {
 
+// Where a key moves the memo's caret.
+enum class MemoMove {
+  NextCharacter,
+  PreviousCharacter,
+  NextWord,
+  PreviousWord,
+  StartOfLine,
+  EndOfLine,
+  NextLine,
+  PreviousLine,
+  NextPage,
+  PreviousPage,
+  StartOfText,
+  EndOfText,
+};
+
 // A multi-line text box that never wraps: each line is as long as its text, and the view
 // follows the caret sideways. Only the part of a line that is on the screen is laid out and
 // drawn, so a line of 100000 Chinese characters costs no more to show, blink a caret in or
@@ -79,21 +95,6 @@ class Memo : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  enum class Move {
-    NextCharacter,
-    PreviousCharacter,
-    NextWord,
-    PreviousWord,
-    StartOfLine,
-    EndOfLine,
-    NextLine,
-    PreviousLine,
-    NextPage,
-    PreviousPage,
-    StartOfText,
-    EndOfText,
-  };
-
   // Text and caret.
   QStringView LineText(qsizetype line) const;
   qsizetype SelectionStart() const { return std::min(caret_, anchor_); }
@@ -103,7 +104,7 @@ class Memo : public QAbstractScrollArea {
   void Type(const QString& text);
   void DeleteSelection();
   void PlaceCaret(qsizetype caret, qsizetype anchor, bool keepGoal = false);
-  qsizetype Moved(qsizetype from, Move move) const;
+  qsizetype Moved(qsizetype from, MemoMove move) const;
   qsizetype NextCharacter(qsizetype position) const;
   qsizetype PreviousCharacter(qsizetype position) const;
   qsizetype WordEnd(qsizetype position) const;

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -22,8 +23,50 @@ constexpr qsizetype kSurrounding = 256;
 
 struct MoveKey {
   QKeySequence::StandardKey key;
-  int move;  // a Memo::Move
+  MemoMove move;
   bool select;
+};
+
+const std::array<MoveKey, 24> kMoveKeys{{
+    {QKeySequence::MoveToNextChar, MemoMove::NextCharacter, false},
+    {QKeySequence::MoveToPreviousChar, MemoMove::PreviousCharacter, false},
+    {QKeySequence::MoveToNextWord, MemoMove::NextWord, false},
+    {QKeySequence::MoveToPreviousWord, MemoMove::PreviousWord, false},
+    {QKeySequence::MoveToStartOfLine, MemoMove::StartOfLine, false},
+    {QKeySequence::MoveToEndOfLine, MemoMove::EndOfLine, false},
+    {QKeySequence::MoveToNextLine, MemoMove::NextLine, false},
+    {QKeySequence::MoveToPreviousLine, MemoMove::PreviousLine, false},
+    {QKeySequence::MoveToNextPage, MemoMove::NextPage, false},
+    {QKeySequence::MoveToPreviousPage, MemoMove::PreviousPage, false},
+    {QKeySequence::MoveToStartOfDocument, MemoMove::StartOfText, false},
+    {QKeySequence::MoveToEndOfDocument, MemoMove::EndOfText, false},
+    {QKeySequence::SelectNextChar, MemoMove::NextCharacter, true},
+    {QKeySequence::SelectPreviousChar, MemoMove::PreviousCharacter, true},
+    {QKeySequence::SelectNextWord, MemoMove::NextWord, true},
+    {QKeySequence::SelectPreviousWord, MemoMove::PreviousWord, true},
+    {QKeySequence::SelectStartOfLine, MemoMove::StartOfLine, true},
+    {QKeySequence::SelectEndOfLine, MemoMove::EndOfLine, true},
+    {QKeySequence::SelectNextLine, MemoMove::NextLine, true},
+    {QKeySequence::SelectPreviousLine, MemoMove::PreviousLine, true},
+    {QKeySequence::SelectNextPage, MemoMove::NextPage, true},
+    {QKeySequence::SelectPreviousPage, MemoMove::PreviousPage, true},
+    {QKeySequence::SelectStartOfDocument, MemoMove::StartOfText, true},
+    {QKeySequence::SelectEndOfDocument, MemoMove::EndOfText, true},
+}};
+
+// The editing keys other than moves and plain typing.
+const std::array<QKeySequence::StandardKey, 11> kEditKeys{
+    QKeySequence::Undo,
+    QKeySequence::Redo,
+    QKeySequence::Cut,
+    QKeySequence::Copy,
+    QKeySequence::Paste,
+    QKeySequence::SelectAll,
+    QKeySequence::Delete,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::InsertParagraphSeparator,
+    QKeySequence::InsertLineSeparator,
 };
 
 enum class CharacterKind { Space, Word, Other };
@@ -87,34 +130,34 @@ qsizetype Memo::WordStart(qsizetype position) const {
   return position;
 }
 
-qsizetype Memo::Moved(qsizetype from, Move move) const {
+qsizetype Memo::Moved(qsizetype from, MemoMove move) const {
   const qsizetype line = document_.LineOf(from);
   const qsizetype last = document_.LineCount() - 1;
   const auto onLine = [this](qsizetype target) { return PositionInLine(target, goalX_); };
   switch (move) {
-    case Move::NextCharacter:
+    case MemoMove::NextCharacter:
       return NextCharacter(from);
-    case Move::PreviousCharacter:
+    case MemoMove::PreviousCharacter:
       return PreviousCharacter(from);
-    case Move::NextWord:
+    case MemoMove::NextWord:
       return WordEnd(from);
-    case Move::PreviousWord:
+    case MemoMove::PreviousWord:
       return WordStart(from);
-    case Move::StartOfLine:
+    case MemoMove::StartOfLine:
       return document_.LineStart(line);
-    case Move::EndOfLine:
+    case MemoMove::EndOfLine:
       return document_.LineEnd(line);
-    case Move::NextLine:
+    case MemoMove::NextLine:
       return line < last ? onLine(line + 1) : document_.Text().size();
-    case Move::PreviousLine:
+    case MemoMove::PreviousLine:
       return line > 0 ? onLine(line - 1) : 0;
-    case Move::NextPage:
+    case MemoMove::NextPage:
       return onLine(std::min(last, line + VisibleLines()));
-    case Move::PreviousPage:
+    case MemoMove::PreviousPage:
       return onLine(std::max<qsizetype>(0, line - VisibleLines()));
-    case Move::StartOfText:
+    case MemoMove::StartOfText:
       return 0;
-    case Move::EndOfText:
+    case MemoMove::EndOfText:
       return document_.Text().size();
   }
   return from;
@@ -138,42 +181,16 @@ bool Memo::Command(QKeyEvent* event) {
 }
 
 bool Memo::Movement(QKeyEvent* event) {
-  static const std::array<MoveKey, 24> moves{{
-      {QKeySequence::MoveToNextChar, int(Move::NextCharacter), false},
-      {QKeySequence::MoveToPreviousChar, int(Move::PreviousCharacter), false},
-      {QKeySequence::MoveToNextWord, int(Move::NextWord), false},
-      {QKeySequence::MoveToPreviousWord, int(Move::PreviousWord), false},
-      {QKeySequence::MoveToStartOfLine, int(Move::StartOfLine), false},
-      {QKeySequence::MoveToEndOfLine, int(Move::EndOfLine), false},
-      {QKeySequence::MoveToNextLine, int(Move::NextLine), false},
-      {QKeySequence::MoveToPreviousLine, int(Move::PreviousLine), false},
-      {QKeySequence::MoveToNextPage, int(Move::NextPage), false},
-      {QKeySequence::MoveToPreviousPage, int(Move::PreviousPage), false},
-      {QKeySequence::MoveToStartOfDocument, int(Move::StartOfText), false},
-      {QKeySequence::MoveToEndOfDocument, int(Move::EndOfText), false},
-      {QKeySequence::SelectNextChar, int(Move::NextCharacter), true},
-      {QKeySequence::SelectPreviousChar, int(Move::PreviousCharacter), true},
-      {QKeySequence::SelectNextWord, int(Move::NextWord), true},
-      {QKeySequence::SelectPreviousWord, int(Move::PreviousWord), true},
-      {QKeySequence::SelectStartOfLine, int(Move::StartOfLine), true},
-      {QKeySequence::SelectEndOfLine, int(Move::EndOfLine), true},
-      {QKeySequence::SelectNextLine, int(Move::NextLine), true},
-      {QKeySequence::SelectPreviousLine, int(Move::PreviousLine), true},
-      {QKeySequence::SelectNextPage, int(Move::NextPage), true},
-      {QKeySequence::SelectPreviousPage, int(Move::PreviousPage), true},
-      {QKeySequence::SelectStartOfDocument, int(Move::StartOfText), true},
-      {QKeySequence::SelectEndOfDocument, int(Move::EndOfText), true},
-  }};
-  for (const MoveKey& each : moves) {
+  for (const MoveKey& each : kMoveKeys) {
     if (!event->matches(each.key)) continue;
-    const auto move = static_cast<Move>(each.move);
+    const MemoMove move = each.move;
     qsizetype target = Moved(caret_, move);
     // Without Shift a selection collapses to the side the arrow points to.
-    if (!each.select && HasSelection() && move == Move::NextCharacter) target = SelectionEnd();
-    if (!each.select && HasSelection() && move == Move::PreviousCharacter)
+    if (!each.select && HasSelection() && move == MemoMove::NextCharacter) target = SelectionEnd();
+    if (!each.select && HasSelection() && move == MemoMove::PreviousCharacter)
       target = SelectionStart();
-    const bool vertical = move == Move::NextLine || move == Move::PreviousLine ||
-                          move == Move::NextPage || move == Move::PreviousPage;
+    const bool vertical = move == MemoMove::NextLine || move == MemoMove::PreviousLine ||
+                          move == MemoMove::NextPage || move == MemoMove::PreviousPage;
     PlaceCaret(target, each.select ? anchor_ : target, vertical);
     return true;
   }
@@ -215,24 +232,13 @@ bool Memo::Editing(QKeyEvent* event) {
 
 // Keys the box acts on are its own, not shortcuts of the window.
 bool Memo::IsOwnKey(QKeyEvent* event) const {
-  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier);
-  if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) return true;
-  const std::array<QKeySequence::StandardKey, 12> own{QKeySequence::Undo,
-                                                      QKeySequence::Redo,
-                                                      QKeySequence::Cut,
-                                                      QKeySequence::Copy,
-                                                      QKeySequence::Paste,
-                                                      QKeySequence::SelectAll,
-                                                      QKeySequence::MoveToNextWord,
-                                                      QKeySequence::MoveToPreviousWord,
-                                                      QKeySequence::SelectNextWord,
-                                                      QKeySequence::SelectPreviousWord,
-                                                      QKeySequence::MoveToStartOfDocument,
-                                                      QKeySequence::MoveToEndOfDocument};
-  for (QKeySequence::StandardKey key : own) {
-    if (event->matches(key)) return true;
-  }
-  return false;
+  const bool typing = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                      !event->text().isEmpty() && event->text().front().isPrint();
+  if (typing || event->key() == Qt::Key_Backspace) return true;
+  const auto matches = [event](QKeySequence::StandardKey key) { return event->matches(key); };
+  return std::any_of(kEditKeys.begin(), kEditKeys.end(), matches) ||
+         std::any_of(kMoveKeys.begin(), kMoveKeys.end(),
+                     [&](const MoveKey& each) { return matches(each.key); });
 }
 
 // Tab types a tab unless the box was told to pass the focus on; a read-only box always does.
@@ -319,7 +325,9 @@ QVariant Memo::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
+// A click ends a composition first, as the input method would on its own.
 void Memo::mousePressEvent(QMouseEvent* event) {
+  if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
   const qsizetype at = PositionAt(event->position());
   if (event->button() == Qt::LeftButton) {
     selecting_ = true;
