@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -94,9 +95,19 @@ void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(widget, &release);
 }
 
+// The processor time the calling thread has used so far. Beside the longest stall it tells
+// work from waiting: on a busy machine the main thread also waits for a processor, and a stall
+// longer than the step's whole processor time was mostly such waiting.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Row {
   std::string step;
   double stallMs;
+  double cpuMs;
 };
 
 class Session {
@@ -107,9 +118,11 @@ class Session {
   // Times one step: from its start until the window has settled after it.
   void Step(const std::string& name, const std::function<void()>& action, int settleMs) {
     const auto from = WindowPing::Clock::now();
+    const double cpuBefore = ThreadCpuMs();
     action();
     RunFor(settleMs);
-    rows_.push_back({name, ping_.LongestStallMs(from, WindowPing::Clock::now())});
+    rows_.push_back(
+        {name, ping_.LongestStallMs(from, WindowPing::Clock::now()), ThreadCpuMs() - cpuBefore});
   }
 
   void Paste(const QString& text) {
@@ -203,8 +216,8 @@ int Run() {
   };
   const std::vector<Shape> shapes{{"3500 distinct", 3500}, {"full table (20902)", 20902}};
   std::printf("%-32s", "longest main-thread stall, ms");
-  for (const Shape& shape : shapes) std::printf(" | %20s", shape.name);
-  std::printf("\n");
+  for (const Shape& shape : shapes) std::printf(" | %30s", shape.name);
+  std::printf("\n%-32s\n", "(in brackets: its processor time)");
   std::vector<std::vector<Row>> results;
   int round = 0;
   // The folder chooser moves the current folder, so result folders are named from the start.
@@ -215,7 +228,9 @@ int Run() {
   }
   for (std::size_t row = 0; row < results.front().size(); ++row) {
     std::printf("%-32s", results.front()[row].step.c_str());
-    for (const std::vector<Row>& rows : results) std::printf(" | %20.0f", rows[row].stallMs);
+    for (const std::vector<Row>& rows : results) {
+      std::printf(" | %21.0f (%6.0f)", rows[row].stallMs, rows[row].cpuMs);
+    }
     std::printf("\n");
   }
   std::printf("pings sent %zu, answered %zu\n", ping.Sent(), ping.Answered());
