@@ -11,8 +11,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-noto-cjk
   # desktop tests and smoke test
   xvfb xauth x11-utils
-  # the window's stall benchmark: a window manager and an X client of its own
-  openbox libx11-dev
+  # the window's stall benchmarks: a window manager, an X client of their own, a driver
+  openbox libx11-dev xdotool xclip imagemagick
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # Windows build, tested under Wine

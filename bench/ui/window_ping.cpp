@@ -26,14 +26,14 @@ WindowPing::WindowPing(unsigned long window) : window_(window) {
 WindowPing::~WindowPing() = default;
 
 // The reply is the ping itself sent back to the root window for the window manager; a client
-// that listens to the root's structure notifications sees it too. The ping's time stamp
-// field carries its number.
+// that listens to the root's structure (Qt) or substructure (Wine) notifications sees it too. The
+// ping's time stamp field carries its number.
 void WindowPing::Run(std::stop_token stop) {
   const DisplayHandle display(XOpenDisplay(nullptr));
   if (!display) return;
   Display* x = display.get();
   const Window root = DefaultRootWindow(x);
-  XSelectInput(x, root, StructureNotifyMask);
+  XSelectInput(x, root, StructureNotifyMask | SubstructureNotifyMask);
   const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
 
