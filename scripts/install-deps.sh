@@ -15,6 +15,8 @@ test_packages=(
   python3 libgtest-dev libgmock-dev libbenchmark-dev
   # desktop tests: a virtual display with a window manager, driven and looked at from outside
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick
+  # the window's stall benchmarks: an X client of their own, a clipboard driver
+  libx11-dev xclip
   # the Debian package and its checks
   dpkg-dev lintian desktop-file-utils appstream
   # sanitizers and fuzzing

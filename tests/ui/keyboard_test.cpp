@@ -49,8 +49,8 @@ TEST_F(KeyboardTest, TabAndShiftTabLeaveTheMemos) {
       {"Shift+Tab from Memo1", Qt::Key_Backtab, false, false},
   };
   for (const TabStep& step : steps) {
-    QPlainTextEdit* from = step.fromMemo2 ? Form1().Memo2 : Form1().Memo1;
-    QPlainTextEdit* to = step.toMemo1 ? Form1().Memo1 : Form1().Memo2;
+    Memo* from = step.fromMemo2 ? Form1().Memo2 : Form1().Memo1;
+    Memo* to = step.toMemo1 ? Form1().Memo1 : Form1().Memo2;
     from->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(RunEventsUntil([&] { return from->hasFocus(); })) << step.name;
     QTest::keyClick(from, step.key);

@@ -61,8 +61,8 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
   EXPECT_EQ(form.ProgressBar1->minimum(), 0);
   EXPECT_EQ(form.ProgressBar1->maximum(), 20983);
   EXPECT_EQ(form.ProgressBar1->value(), 0);
-  for (const QPlainTextEdit* memo : {form.Memo1, form.Memo2}) {
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  // That a long line stays one line is tested with the memo itself.
+  for (const Memo* memo : {form.Memo1, form.Memo2}) {
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(memo->isReadOnly());

@@ -5,12 +5,13 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+
 #include <QPushButton>
 #include <QTranslator>
 #include <memory>
 
 #include "support/temp_folder.h"
+#include "ui/qt/memo.h"
 #include "ui/qt/translation.h"
 
 namespace yanzhou::ui::testing {
@@ -22,7 +23,7 @@ QString OkButtonText() {
 }
 
 QStringList ContextMenuTexts() {
-  QPlainTextEdit memo;
+  Memo memo;
   const std::unique_ptr<QMenu> menu(memo.createStandardContextMenu());
   QStringList texts;
   for (const QAction* action : menu->actions()) {

@@ -1,7 +1,6 @@
 // Worker operations carried out on the main thread, on real widgets, from real threads.
 #include <QApplication>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <atomic>
 #include <map>
 
@@ -29,8 +28,8 @@ class WorkerOperationsTest : public UiTest {
   }
 
   std::unique_ptr<QWidget> window_ = std::make_unique<QWidget>();
-  QPlainTextEdit* memo1_ = new QPlainTextEdit(window_.get());
-  QPlainTextEdit* memo2_ = new QPlainTextEdit(window_.get());
+  Memo* memo1_ = new Memo(window_.get());
+  Memo* memo2_ = new Memo(window_.get());
   ProgressBar* bar_ = new ProgressBar(window_.get());
   QLabel* label_ = new QLabel(window_.get());
   WorkerControls controls_{{memo1_, memo2_, bar_, label_}};
@@ -148,7 +147,7 @@ TEST_F(WorkerOperationsTest, ProgressBarKeepsItsPositionWithinItsRange) {
 // is carried out, and none that the worker has not made yet.
 TEST_F(WorkerOperationsTest, AdvancesLandBeforeTheNextRequest) {
   std::map<QString, int> barWhenShown;
-  QObject::connect(memo2_, &QPlainTextEdit::textChanged, memo2_,
+  QObject::connect(memo2_, &Memo::textChanged, memo2_,
                    [&] { barWhenShown[memo2_->toPlainText().trimmed()] = bar_->value(); });
   RunWorker([](WorkerOperations& operations) {
     operations.SetProgressMaximum(5000);

@@ -16,11 +16,11 @@
 namespace yanzhou::ui {
 namespace {
 
-QPlainTextEdit* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
-  auto* memo = new QPlainTextEdit(parent);
+// The memos never wrap and show no scroll bars.
+Memo* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
+  auto* memo = new Memo(parent);
   memo->setObjectName(name);
   memo->setGeometry(geometry);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   // Tab moves on to the next control, as in the memos of the original platform, so that the
   // window's tab order can be followed.
   memo->setTabChangesFocus(true);
@@ -93,7 +93,7 @@ TForm1::TForm1(ApplicationObject& application) {
       std::make_unique<WorkerControls>(WorkerControlWidgets{Memo1, Memo2, ProgressBar1, Label1});
   logic_ = std::make_unique<forms::MainWindowLogic>(static_cast<forms::MainWindowView&>(*this),
                                                     workerControls_->Operations());
-  connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
+  connect(Memo1, &Memo::textChanged, this, &TForm1::Memo1Change);
   connect(N5, &QAction::triggered, this, &TForm1::N5Click);
   connect(N6, &QAction::triggered, this, &TForm1::N6Click);
   connect(N7, &QAction::triggered, this, &TForm1::N7Click);
@@ -154,14 +154,13 @@ void TForm1::BuildMenu() {
 void TForm1::FormCreate(ApplicationObject& application) {
   StartUpOnWidgets startUp(application, *Label1);
   logic_->FormCreate(startUp);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   adjustSize();
   move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
 }
 
 bool TForm1::SourceIsEmpty() {
-  return Memo1->document()->isEmpty();
+  return Memo1->isEmpty();
 }
 
 void TForm1::SetSourceReadOnly(bool readOnly) {

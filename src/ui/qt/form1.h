@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <memory>
 
 #include "forms/main_window_logic.h"
+#include "ui/qt/memo.h"
 #include "ui/qt/progress_bar.h"
 #include "ui/qt/worker_controls.h"
 
@@ -47,8 +47,8 @@ class TForm1 : public QMainWindow, private forms::MainWindowView {
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
   ProgressBar* ProgressBar1 = nullptr;
-  QPlainTextEdit* Memo2 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  Memo* Memo2 = nullptr;
+  Memo* Memo1 = nullptr;
   QMenu* wen1 = nullptr;
   QAction* N5 = nullptr;
   QMenu* N1 = nullptr;

@@ -1,18 +1,15 @@
 #include "ui/qt/memo_text.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTextDocument>
+
+#include "ui/qt/memo.h"
 
 namespace yanzhou::ui {
 
-// The raw text keeps every character as typed (the plain text would turn no-break spaces into
-// spaces); its paragraph and line separators are the memo's line breaks.
-QString MemoText(const QPlainTextEdit& memo) {
-  QString text = memo.document()->toRawText();
-  const QString lineBreak = QStringLiteral("\r\n");
-  text.replace(QChar::ParagraphSeparator, lineBreak);
-  text.replace(QChar::LineSeparator, lineBreak);
+// The memo keeps every character as typed and one '\n' between lines.
+QString MemoText(const Memo& memo) {
+  QString text = memo.toPlainText();
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return text;
 }
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-class QPlainTextEdit;
-
 namespace yanzhou::ui {
+
+class Memo;
 
 // A text box's whole text as a Windows memo gives it: CR LF between lines, and after the last
 // line only where the text itself ends with a line break.
-QString MemoText(const QPlainTextEdit& memo);
+QString MemoText(const Memo& memo);
 
 std::u16string ToU16(const QString& text);
 QString FromU16(std::u16string_view text);

@@ -3,21 +3,21 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "forms/main_thread_operations.h"
+#include "ui/qt/memo.h"
 #include "ui/qt/progress_bar.h"
 
 namespace yanzhou::ui {
 
 // The controls of the main window that workers report on.
 struct WorkerControlWidgets {
-  QPointer<QPlainTextEdit> Memo1;
-  QPointer<QPlainTextEdit> Memo2;
+  QPointer<Memo> Memo1;
+  QPointer<Memo> Memo2;
   QPointer<ProgressBar> ProgressBar1;
   QPointer<QLabel> Label1;
 };
