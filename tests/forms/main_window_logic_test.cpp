@@ -123,7 +123,9 @@ TEST_F(MainWindowLogicTest, StartUpShowsThePictureAndPreparesTheWorkspace) {
     std::vector<std::string> expected = shape.steps;
     for (std::string& step : expected) {
       if (step == "load") {
-        step += " " + platform::JoinPath(platform::JoinPath(Here(), "picture"), "hy.bmp");
+        // Appended piece by piece: `" " + temporary` trips GCC 12's -Wrestrict at -O3.
+        step += ' ';
+        step += platform::JoinPath(platform::JoinPath(Here(), "picture"), "hy.bmp");
       }
     }
     EXPECT_EQ(startUp.steps, expected) << shape.name;
