@@ -58,23 +58,12 @@ TEST_F(ChooserTest, LayoutAndFirstShowing) {
   GetClientRect(chooser.Handle(), &client);
   EXPECT_EQ(client.right, dpi(458));
   EXPECT_EQ(client.bottom, dpi(267));
-  struct Place {
-    const char* name;
-    HWND control;
-    int left, top, width, height;
-  };
   const Place places[] = {
       {"DirectoryListBox1", chooser.DirectoryListBox1, 16, 33, 273, 177},
       {"FileListBox1", chooser.FileListBox1, 295, 8, 146, 202},
       {"Button1", chooser.Button1, 190, 226, 75, 25},
   };
-  for (const Place& place : places) {
-    const RECT at = RectInParent(place.control);
-    EXPECT_EQ(at.left, dpi(place.left)) << place.name;
-    EXPECT_EQ(at.top, dpi(place.top)) << place.name;
-    EXPECT_EQ(at.right - at.left, dpi(place.width)) << place.name;
-    EXPECT_EQ(at.bottom - at.top, dpi(place.height)) << place.name;
-  }
+  ExpectPlaces(dpi, places);
   const RECT drive = RectInParent(chooser.DriveComboBox1);
   EXPECT_EQ(drive.left, dpi(16));
   EXPECT_EQ(drive.top, dpi(8));

@@ -42,11 +42,6 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
   EXPECT_FALSE(style & WS_THICKFRAME);
   EXPECT_TRUE(IsWindowVisible(form.Handle()));
 
-  struct Place {
-    const char* name;
-    HWND control;
-    int left, top, width, height;
-  };
   const Place places[] = {
       {"Label2", form.Label2, 168, 56, 24, 13},
       {"Label3", form.Label3, 552, 56, 36, 13},
@@ -54,13 +49,7 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
       {"Memo2", form.Memo2, 456, 96, 257, 249},
       {"Memo1", form.Memo1, 80, 96, 257, 249},
   };
-  for (const Place& place : places) {
-    const RECT at = RectInParent(place.control);
-    EXPECT_EQ(at.left, dpi(place.left)) << place.name;
-    EXPECT_EQ(at.top, dpi(place.top)) << place.name;
-    EXPECT_EQ(at.right - at.left, dpi(place.width)) << place.name;
-    EXPECT_EQ(at.bottom - at.top, dpi(place.height)) << place.name;
-  }
+  ExpectPlaces(dpi, places);
   const RECT label1 = RectInParent(form.Label1);
   EXPECT_EQ(label1.left, dpi(120));
   EXPECT_EQ(label1.top, dpi(392));

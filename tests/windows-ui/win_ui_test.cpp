@@ -59,6 +59,16 @@ RECT RectInParent(HWND control) {
   return area;
 }
 
+void ExpectPlaces(const Dpi& dpi, std::span<const Place> places) {
+  for (const Place& place : places) {
+    const RECT at = RectInParent(place.control);
+    EXPECT_EQ(at.left, dpi(place.left)) << place.name;
+    EXPECT_EQ(at.top, dpi(place.top)) << place.name;
+    EXPECT_EQ(at.right - at.left, dpi(place.width)) << place.name;
+    EXPECT_EQ(at.bottom - at.top, dpi(place.height)) << place.name;
+  }
+}
+
 void WinUiTest::TearDown() {
   boxes_.HoldModelessBoxes(false);
   boxes_.AnswerAll();

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "ui/windows/dpi.h"
 #include "ui/windows/message_box.h"
 #include "ui/windows/start_up.h"
 
@@ -41,6 +43,15 @@ void PutPictureInto(const TempFolder& folder);
 std::wstring TextOf(HWND window);
 // A control's rectangle in its parent's client area.
 RECT RectInParent(HWND control);
+
+// Where the layout puts a control, in pixels at 96 dots per inch.
+struct Place {
+  const char* name;
+  HWND control;
+  int left, top, width, height;
+};
+// Every control stands at its place, scaled by the window's DPI.
+void ExpectPlaces(const Dpi& dpi, std::span<const Place> places);
 
 // A test in a fresh current folder holding the sample picture, with every message box
 // recorded and answered. Teardown answers what is still open, lets the workers end and
