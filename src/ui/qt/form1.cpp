@@ -21,7 +21,7 @@ Memo* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
   auto* memo = new Memo(parent);
   memo->setObjectName(name);
   memo->setGeometry(geometry);
-  // Tab moves on to the next control, as in the memos of the original platform, so that the
+  // Tab moves on to the next control, as it does in Windows edit controls, so that the
   // window's tab order can be followed.
   memo->setTabChangesFocus(true);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

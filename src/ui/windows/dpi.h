@@ -7,8 +7,8 @@ namespace yanzhou::ui {
 inline constexpr UINT kLayoutDpi = 96;
 
 // The forms are laid out for 96 pixels per inch; on a monitor with another DPI every size and
-// position is scaled by its DPI over 96, as the forms of the original platform scale, so a
-// window is neither tiny nor blurred on a high-DPI screen.
+// position is scaled by its DPI over 96, so a window is neither tiny nor blurred on a high-DPI
+// screen.
 class Dpi {
  public:
   explicit Dpi(UINT value) : value_(value == 0 ? kLayoutDpi : value) {}
