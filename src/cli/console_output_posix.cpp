@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/console_output.h"
+#include "platform/file_descriptor_posix.h"
 
 namespace yanzhou::cli {
 namespace {
@@ -42,22 +43,6 @@ InputBytes ReadUpTo(int fd, std::size_t limit) {
   return input;
 }
 
-// Owns a descriptor opened here.
-class OwnedDescriptor {
- public:
-  explicit OwnedDescriptor(int fd) : fd_(fd) {}
-  ~OwnedDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OwnedDescriptor(const OwnedDescriptor&) = delete;
-  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
-
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::optional<std::string> WriteOut(std::string_view utf8) {
@@ -75,7 +60,7 @@ InputBytes ReadStandardInput(std::size_t limit) {
 }
 
 InputBytes ReadInputFile(const std::string& path, std::size_t limit) {
-  const OwnedDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) return {{}, std::strerror(errno)};
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) return {{}, std::strerror(errno)};

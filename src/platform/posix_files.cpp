@@ -8,36 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_descriptor_posix.h"
 #include "platform/folders.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 
 namespace yanzhou::platform {
-namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int Get() const { return fd_; }
-  // Closes now and says whether the system took it; the descriptor is gone either way.
-  int Release() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::string SystemErrorText(int errorNumber) {
   return std::strerror(errorNumber);
