@@ -1,8 +1,6 @@
 #include "folder_input.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "decryption/decryption_thread.h"
@@ -31,17 +29,6 @@ std::string Take(std::span<const std::uint8_t>& rest, std::uint32_t size) {
   std::string bytes(reinterpret_cast<const char*>(rest.data()), taken);
   rest = rest.subspan(taken);
   return bytes;
-}
-
-void PutFile(const std::string& path, bool missing, const std::string& bytes) {
-  if (missing) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return;
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);  // emptied, or created
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 std::size_t CodeRecordCount(const std::string& data) {
@@ -189,12 +176,15 @@ FolderInput SplitFolderInput(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::string> CheckFolderInput(std::span<const std::uint8_t> bytes,
-                                            const std::string& folder) {
+                                            ScratchFolder& folder) {
   const FolderInput input = SplitFolderInput(bytes);
-  const ResultFilePaths paths = FilePathsOf(folder);
-  PutFile(paths.select, input.selectMissing, input.select);
-  PutFile(paths.encode, input.encodeMissing, input.encode);
-  PutFile(paths.data, input.dataMissing, input.data);
+  auto unlessMissing = [](bool missing, const std::string& file) {
+    return missing ? nullptr : &file;
+  };
+  folder.PutFile(kSelectFileName, unlessMissing(input.selectMissing, input.select));
+  folder.PutFile(kEncodeFileName, unlessMissing(input.encodeMissing, input.encode));
+  folder.PutFile(kDataFileName, unlessMissing(input.dataMissing, input.data));
+  const ResultFilePaths paths = FilePathsOf(folder.Path());
 
   const PinnedCodePage pinned(input.codePage);
   auto operations = std::make_shared<ObservingOperations>();

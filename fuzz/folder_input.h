@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "scratch_folder.h"
+
 namespace yanzhou::fuzzing {
 
 // One fuzz input read as a result folder. Layout:
@@ -30,11 +32,11 @@ inline constexpr std::array<int, 8> kFolderCodePages = {936, 1252, 932, 950, 949
 
 FolderInput SplitFolderInput(std::span<const std::uint8_t> bytes);
 
-// Writes the input's files into `folder` (an existing folder of the caller's, whose three
-// files are replaced), runs the decryption worker on them on the calling thread, and holds
-// everything it showed against the plain record-by-record reading. Nothing when all agrees,
-// else what went wrong. Pins the code page for the run and unpins it afterwards.
+// Writes the input's files into `folder` (each file the input leaves out is removed), runs the
+// decryption worker on them on the calling thread, and holds everything it showed against the plain
+// record-by-record reading. Nothing when all agrees, else what went wrong. Pins the code page for
+// the run and unpins it afterwards.
 std::optional<std::string> CheckFolderInput(std::span<const std::uint8_t> bytes,
-                                            const std::string& folder);
+                                            ScratchFolder& folder);
 
 }  // namespace yanzhou::fuzzing

@@ -9,8 +9,8 @@
 #include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const yanzhou::fuzzing::ScratchFolder folder;
-  if (const auto failure = yanzhou::fuzzing::CheckFolderInput({data, size}, folder.Path())) {
+  static yanzhou::fuzzing::ScratchFolder folder;
+  if (const auto failure = yanzhou::fuzzing::CheckFolderInput({data, size}, folder)) {
     std::fprintf(stderr, "read_folder: %s\n", failure->c_str());
     std::abort();
   }

@@ -1,10 +1,14 @@
 #include "scratch_folder.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+
+#include "platform/file_descriptor_posix.h"
 
 namespace yanzhou::fuzzing {
 
@@ -20,6 +24,18 @@ std::filesystem::path ScratchParent() {
   return std::filesystem::temp_directory_path();
 }
 
+void WriteFile(const std::string& path, const std::string& bytes) {
+  const platform::FileDescriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (file.Get() < 0) throw std::runtime_error("cannot make " + path);
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t wrote = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) throw std::runtime_error("cannot write " + path);
+    written += static_cast<std::size_t>(wrote);
+  }
+}
+
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
@@ -31,6 +47,28 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchFolder::PutFile(std::string_view name, const std::string* bytes) {
+  using State = Held::State;
+  auto held = held_.find(name);
+  if (held == held_.end()) held = held_.emplace(std::string(name), Held{}).first;
+  Held& file = held->second;
+  if (bytes != nullptr ? file.state == State::Present && file.bytes == *bytes
+                       : file.state == State::Missing) {
+    return;
+  }
+  const std::string path = (std::filesystem::path(path_) / name).string();
+  file.state = State::Unknown;  // until the file is known to hold them
+  if (bytes != nullptr) {
+    WriteFile(path, *bytes);
+    file.bytes.assign(*bytes);
+    file.state = State::Present;
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!std::filesystem::exists(path, ignored)) file.state = State::Missing;
+  }
 }
 
 }  // namespace yanzhou::fuzzing

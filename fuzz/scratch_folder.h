@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace yanzhou::fuzzing {
 
@@ -15,8 +17,21 @@ class ScratchFolder {
 
   const std::string& Path() const { return path_; }
 
+  // Makes the file `name` in the folder hold `bytes`, or removes it when there are none
+  // (nullptr). A file that already holds them is left alone: consecutive inputs often keep a
+  // file as it was, and writing it costs more than the run that reads it.
+  void PutFile(std::string_view name, const std::string* bytes);
+
  private:
   std::string path_;
+  // What each file holds now. Its bytes are assigned over the last ones, in the same
+  // buffer where they fit: an input that allocates as much as it frees is not searched for
+  // leaks again.
+  struct Held {
+    enum class State { Unknown, Missing, Present } state = State::Unknown;
+    std::string bytes;
+  };
+  std::map<std::string, Held, std::less<>> held_;
 };
 
 }  // namespace yanzhou::fuzzing

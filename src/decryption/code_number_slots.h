@@ -17,16 +17,15 @@ namespace yanzhou {
 // all slots after it hold 0: a short Encode.dat gives a small table.
 class CodeNumberSlots {
  public:
-  // The slots must outlive this object.
-  explicit CodeNumberSlots(const ArrInteger& slots) : slots_(slots) {}
+  // The numbers of the slots that have a record, from slot 0; every later slot of the
+  // 20983 holds 0. They must outlive this object.
+  explicit CodeNumberSlots(const ArrInteger& recorded) : recorded_(recorded) {}
 
   std::optional<int> LowestSlotOf(std::int32_t codeNumber) {
     if (entries_.empty()) {
       if (searches_ < kMostSearches) {
         ++searches_;
-        const auto found = std::find(slots_.begin(), slots_.end(), codeNumber);
-        if (found == slots_.end()) return std::nullopt;
-        return static_cast<int>(found - slots_.begin());
+        return Search(codeNumber);
       }
       Build();
     }
@@ -44,16 +43,40 @@ class CodeNumberSlots {
   static constexpr Slot kFree = -1;
   static_assert(kCodeTableSize <= 0x7FFF, "a slot number fits into 15 bits");
 
+  // The first slot without a record, when there is one: it stands for all later ones.
+  std::optional<std::size_t> FirstUnrecorded() const {
+    if (recorded_.size() >= std::size_t{kCodeTableSize}) return std::nullopt;
+    return recorded_.size();
+  }
+
+  std::int32_t NumberIn(std::size_t slot) const {
+    return slot < recorded_.size() ? recorded_[slot] : 0;
+  }
+
+  std::optional<int> Search(std::int32_t codeNumber) const {
+    const auto found = std::find(recorded_.begin(), recorded_.end(), codeNumber);
+    if (found != recorded_.end()) return static_cast<int>(found - recorded_.begin());
+    if (codeNumber == 0 && FirstUnrecorded()) return static_cast<int>(*FirstUnrecorded());
+    return std::nullopt;
+  }
+
   void Build() {
     // Slots past the last one that holds a number all hold 0; the first of them stands for
     // all. Every slot up to there may hold a number of its own, hence the table's size.
-    std::size_t used = slots_.size();
-    while (used > 0 && slots_[used - 1] == 0) --used;
-    const std::size_t kept = std::min(used + 1, slots_.size());
+    std::size_t used = recorded_.size();
+    while (used > 0 && recorded_[used - 1] == 0) --used;
+    const std::size_t kept = std::min(used + 1, std::size_t{kCodeTableSize});
     while ((std::size_t{1} << bits_) < kept + kept / 2) ++bits_;
     entries_.assign(std::size_t{1} << bits_, kFree);
+    // A damaged or sparse Encode.dat holds 0 in many slots: only the first of them counts.
+    bool zeroEntered = false;
     for (std::size_t slot = 0; slot < kept; ++slot) {
-      Slot& entry = entries_[IndexFor(slots_[slot])];
+      const std::int32_t number = NumberIn(slot);
+      if (number == 0) {
+        if (zeroEntered) continue;
+        zeroEntered = true;
+      }
+      Slot& entry = entries_[IndexFor(number)];
       if (entry == kFree) entry = static_cast<Slot>(slot);  // the lowest stays
     }
   }
@@ -62,13 +85,14 @@ class CodeNumberSlots {
   std::size_t IndexFor(std::int32_t codeNumber) const {
     const std::size_t mask = entries_.size() - 1;
     std::size_t at = (static_cast<std::uint32_t>(codeNumber) * 0x9E3779B1U) >> (32 - bits_);
-    while (entries_[at] != kFree && slots_[static_cast<std::size_t>(entries_[at])] != codeNumber) {
+    while (entries_[at] != kFree &&
+           NumberIn(static_cast<std::size_t>(entries_[at])) != codeNumber) {
       at = (at + 1) & mask;
     }
     return at;
   }
 
-  const ArrInteger& slots_;
+  const ArrInteger& recorded_;
   int searches_ = 0;
   int bits_ = 4;
   std::vector<Slot> entries_;

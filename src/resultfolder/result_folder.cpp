@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <memory>
 
 #include "platform/folders.h"
 #include "platform/io_error.h"
@@ -88,18 +90,21 @@ std::optional<TSelectRecord> ReadSelectFile(const std::string& path) {
 
 ArrInteger ReadEncodeFile(const std::string& path) {
   platform::RecordFileReader file(path);
-  ArrInteger slots(kCodeTableSize, 0);
-  // The records are read into the slots' own bytes, then each is turned into its number in
-  // place.
+  // The records are read into the numbers' own bytes, left uninitialised until then: most
+  // files are far shorter than the table. On a little-endian machine the bytes already are
+  // the numbers, elsewhere each is turned into its number in place.
   static_assert(sizeof(std::int32_t) == kCodeNumberRecordSize);
-  auto* const bytes = reinterpret_cast<std::uint8_t*>(slots.data());
+  constexpr std::size_t kSlots = kCodeTableSize;
+  auto numbers = std::make_unique_for_overwrite<std::int32_t[]>(kSlots);
+  auto* const bytes = reinterpret_cast<std::uint8_t*>(numbers.get());
   const std::size_t count =
-      file.ReadRecords({bytes, slots.size() * kCodeNumberRecordSize}, kCodeNumberRecordSize);
-  for (std::size_t slot = 0; slot < count; ++slot) {
-    slots[slot] = platform::GetInt32(bytes + slot * kCodeNumberRecordSize);
+      file.ReadRecords({bytes, kSlots * kCodeNumberRecordSize}, kCodeNumberRecordSize);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t slot = 0; slot < count; ++slot) {
+      numbers[slot] = platform::GetInt32(bytes + slot * kCodeNumberRecordSize);
+    }
   }
-  std::fill(slots.begin() + static_cast<std::ptrdiff_t>(count), slots.end(), 0);  // no record
-  return slots;
+  return ArrInteger(numbers.get(), numbers.get() + count);
 }
 
 }  // namespace yanzhou

@@ -52,8 +52,9 @@ void WriteEncodeFile(const std::string& path, const ArrInteger& codeNumbers);
 // holds no whole record. Throws IoError when the file cannot be opened or read.
 std::optional<TSelectRecord> ReadSelectFile(const std::string& path);
 
-// Encode.dat into 20983 slots, the first record into slot 0. Slots without a record hold 0;
-// records past the last slot are not read. Throws IoError.
+// The code numbers of Encode.dat's slots that have a record, the first record's in slot 0:
+// at most 20983 of them, since records past the last slot are not read. Every later slot
+// holds 0. Throws IoError.
 ArrInteger ReadEncodeFile(const std::string& path);
 
 }  // namespace yanzhou

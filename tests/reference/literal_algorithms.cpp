@@ -14,6 +14,23 @@ std::int32_t Int32At(const std::string& bytes, std::size_t at) {
   return static_cast<std::int32_t>(value);
 }
 
+// The first slot, in ascending order, that holds `number`, or slots.size(). Every slot is
+// looked at, as in std::find, only a block of them at a time: a block's comparisons carry no
+// early exit, so the compiler does them side by side.
+std::size_t FirstSlotHolding(const std::vector<std::int32_t>& slots, std::int32_t number) {
+  constexpr std::size_t kBlock = 64;
+  const std::int32_t* const slot = slots.data();
+  std::size_t block = 0;
+  for (; block + kBlock <= slots.size(); block += kBlock) {
+    int holds = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) holds |= slot[block + k] == number;
+    if (holds != 0) break;
+  }
+  return static_cast<std::size_t>(
+      std::find(slots.begin() + static_cast<std::ptrdiff_t>(block), slots.end(), number) -
+      slots.begin());
+}
+
 void LookupAndRecord(char16_t unit, int& position, const std::function<int(char16_t)>& find,
                      TFindResultObj& result, bool& full) {
   if (position >= static_cast<int>(result.FindArr.size())) {
@@ -138,8 +155,7 @@ LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::stri
     }
     auto [answer, isNew] = searched.try_emplace(codeNumber, slots.size());
     if (isNew && secret.Sn > 0) {  // the first slot, in ascending order, that holds it
-      answer->second = static_cast<std::size_t>(std::find(slots.begin(), slots.end(), codeNumber) -
-                                                slots.begin());
+      answer->second = FirstSlotHolding(slots, codeNumber);
     }
     if (answer->second < slots.size()) result.text += secret.Code[answer->second];
   }

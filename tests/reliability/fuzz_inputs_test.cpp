@@ -38,11 +38,11 @@ std::vector<fs::path> InputsFor(const std::string& target) {
 }
 
 TEST(FuzzInputs, EveryResultFolderInputDecryptsAsThePlainReadingSays) {
-  const fuzzing::ScratchFolder folder;
+  fuzzing::ScratchFolder folder;
   const auto inputs = InputsFor("read_folder");
   EXPECT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
-    const auto failure = fuzzing::CheckFolderInput(Bytes(input), folder.Path());
+    const auto failure = fuzzing::CheckFolderInput(Bytes(input), folder);
     EXPECT_FALSE(failure) << input.filename() << ": " << *failure;
   }
 }
