@@ -24,14 +24,14 @@ std::uint32_t SizeAt(std::span<const std::uint8_t> header, std::size_t at) {
   return static_cast<std::uint32_t>(platform::GetInt32(bytes));
 }
 
-std::string Take(std::span<const std::uint8_t>& rest, std::uint32_t size) {
+std::string_view Take(std::span<const std::uint8_t>& rest, std::uint32_t size) {
   const std::size_t taken = std::min<std::size_t>(size, rest.size());
-  std::string bytes(reinterpret_cast<const char*>(rest.data()), taken);
+  const std::string_view bytes(reinterpret_cast<const char*>(rest.data()), taken);
   rest = rest.subspan(taken);
   return bytes;
 }
 
-std::size_t CodeRecordCount(const std::string& data) {
+std::size_t CodeRecordCount(std::string_view data) {
   std::size_t count = 0;
   for (std::size_t at = 0; at + 8 <= data.size(); at += 8) {
     const auto* record = reinterpret_cast<const std::uint8_t*>(data.data() + at);
@@ -92,7 +92,7 @@ Expected Expect(const FolderInput& input) {
   platform::AnsiCodec codec(input.codePage);
   const bool compareText = CodeRecordCount(input.data) <= kMostCodeRecordsToCompare;
   const reference::LiteralDecryption literal = reference::LiteralDecrypt(
-      input.select, input.encode, compareText ? input.data : std::string(), codec);
+      input.select, input.encode, compareText ? input.data : std::string_view(), codec);
   if (!literal.selectRecordFound) {
     return EndedEarly(RunOutcome::End::Refused, std::u16string(kNoSelectRecordText));
   }
@@ -178,8 +178,8 @@ FolderInput SplitFolderInput(std::span<const std::uint8_t> bytes) {
 std::optional<std::string> CheckFolderInput(std::span<const std::uint8_t> bytes,
                                             ScratchFolder& folder) {
   const FolderInput input = SplitFolderInput(bytes);
-  auto unlessMissing = [](bool missing, const std::string& file) {
-    return missing ? nullptr : &file;
+  auto unlessMissing = [](bool missing, std::string_view file) {
+    return missing ? std::nullopt : std::optional<std::string_view>(file);
   };
   folder.PutFile(kSelectFileName, unlessMissing(input.selectMissing, input.select));
   folder.PutFile(kEncodeFileName, unlessMissing(input.encodeMissing, input.encode));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "scratch_folder.h"
 
@@ -22,9 +23,10 @@ struct FolderInput {
   bool selectMissing = false;
   bool encodeMissing = false;
   bool dataMissing = false;
-  std::string select;
-  std::string encode;
-  std::string data;
+  // The files' bytes, within the input.
+  std::string_view select;
+  std::string_view encode;
+  std::string_view data;
 };
 
 inline constexpr std::size_t kFolderHeaderSize = 9;

@@ -24,7 +24,7 @@ std::filesystem::path ScratchParent() {
   return std::filesystem::temp_directory_path();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
+void WriteFile(const std::string& path, std::string_view bytes) {
   const platform::FileDescriptor file(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (file.Get() < 0) throw std::runtime_error("cannot make " + path);
@@ -49,18 +49,17 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-void ScratchFolder::PutFile(std::string_view name, const std::string* bytes) {
+void ScratchFolder::PutFile(std::string_view name, std::optional<std::string_view> bytes) {
   using State = Held::State;
   auto held = held_.find(name);
   if (held == held_.end()) held = held_.emplace(std::string(name), Held{}).first;
   Held& file = held->second;
-  if (bytes != nullptr ? file.state == State::Present && file.bytes == *bytes
-                       : file.state == State::Missing) {
+  if (bytes ? file.state == State::Present && file.bytes == *bytes : file.state == State::Missing) {
     return;
   }
   const std::string path = (std::filesystem::path(path_) / name).string();
   file.state = State::Unknown;  // until the file is known to hold them
-  if (bytes != nullptr) {
+  if (bytes) {
     WriteFile(path, *bytes);
     file.bytes.assign(*bytes);
     file.state = State::Present;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,10 @@ class ScratchFolder {
 
   const std::string& Path() const { return path_; }
 
-  // Makes the file `name` in the folder hold `bytes`, or removes it when there are none
-  // (nullptr). A file that already holds them is left alone: consecutive inputs often keep a
-  // file as it was, and writing it costs more than the run that reads it.
-  void PutFile(std::string_view name, const std::string* bytes);
+  // Makes the file `name` in the folder hold `bytes`, or removes it when there are none. A
+  // file that already holds them is left alone: consecutive inputs often keep a file as it
+  // was, and writing it costs more than the run that reads it.
+  void PutFile(std::string_view name, std::optional<std::string_view> bytes);
 
  private:
   std::string path_;

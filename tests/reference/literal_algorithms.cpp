@@ -7,7 +7,7 @@ namespace yanzhou::reference {
 namespace {
 
 // The caller makes sure that 4 bytes are there.
-std::int32_t Int32At(const std::string& bytes, std::size_t at) {
+std::int32_t Int32At(std::string_view bytes, std::size_t at) {
   const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
   std::uint32_t value = 0;
   for (int k = 3; k >= 0; --k) value = (value << 8) | p[k];
@@ -130,8 +130,8 @@ ArrInteger LiteralDynamicCode(int n, const std::function<std::int32_t()>& draw) 
   return numbers;
 }
 
-LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::string& encodeBytes,
-                                 const std::string& dataBytes, platform::AnsiCodec& codec) {
+LiteralDecryption LiteralDecrypt(std::string_view selectBytes, std::string_view encodeBytes,
+                                 std::string_view dataBytes, platform::AnsiCodec& codec) {
   LiteralDecryption result;
   for (std::size_t at = 0; at + 8 <= selectBytes.size(); at += 8) {
     result.selectRecordFound = true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cipher/my_secret.h"
@@ -40,7 +41,7 @@ struct LiteralDecryption {
   std::int32_t longValue = 0;
   std::u16string text;
 };
-LiteralDecryption LiteralDecrypt(const std::string& selectBytes, const std::string& encodeBytes,
-                                 const std::string& dataBytes, platform::AnsiCodec& codec);
+LiteralDecryption LiteralDecrypt(std::string_view selectBytes, std::string_view encodeBytes,
+                                 std::string_view dataBytes, platform::AnsiCodec& codec);
 
 }  // namespace yanzhou::reference
