@@ -101,12 +101,7 @@ qsizetype Memo::NextCharacter(qsizetype position) const {
 // One character back: a surrogate pair as a whole, a combining mark on its own, so that
 // Backspace takes back one mark at a time.
 qsizetype Memo::PreviousCharacter(qsizetype position) const {
-  if (position <= 0) return 0;
-  const QStringView text = Text();
-  const qsizetype previous = position - 1;
-  const bool pair =
-      previous > 0 && text[previous].isLowSurrogate() && text[previous - 1].isHighSurrogate();
-  return pair ? previous - 1 : previous;
+  return document_.PreviousCharacter(position);
 }
 
 qsizetype Memo::WordEnd(qsizetype position) const {
