@@ -453,5 +453,87 @@ TEST(MemoTest, TakesAHundredThousandUnits) {
   }
 }
 
+// What the context menu offers the user at the moment, read off the open menu; then the
+// menu's last item is chosen with the keyboard, or the menu is left with Esc.
+struct MenuItemSeen {
+  std::wstring text;
+  bool enabled;
+  bool operator==(const MenuItemSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const MenuItemSeen& item) {
+  return out << (item.enabled ? "+" : "-") << std::string(item.text.begin(), item.text.end());
+}
+
+std::vector<MenuItemSeen> menuSeen;
+bool chooseLast = false;
+
+void CALLBACK ReadMenuAndAnswer(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND menuWindow = FindWindowW(L"#32768", nullptr);
+  if (menuWindow == nullptr || !IsWindowVisible(menuWindow)) return;  // not open yet
+  KillTimer(nullptr, timer);
+  auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+    const UINT state = GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION);
+    if ((state & MF_SEPARATOR) != 0) continue;
+    wchar_t text[32]{};
+    GetMenuStringW(menu, static_cast<UINT>(item), text, 32, MF_BYPOSITION);
+    menuSeen.push_back({text, (state & (MF_GRAYED | MF_DISABLED)) == 0});
+  }
+  if (chooseLast) {
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menuWindow, WM_CHAR, L'\r', 0);  // as Enter comes once translated
+  } else {
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+}
+
+std::vector<MenuItemSeen> OpenMenu(HWND memo, bool choosingLast) {
+  menuSeen.clear();
+  chooseLast = choosingLast;
+  SetTimer(nullptr, 0, 20, ReadMenuAndAnswer);
+  RECT area{};
+  GetWindowRect(memo, &area);
+  SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo),
+               MAKELPARAM(area.left + 20, area.top + 20));
+  return menuSeen;
+}
+
+TEST(MemoTest, ContextMenuOffersWhatCanBeDone) {
+  MemoHost host;
+  const HWND memo = host.Memo();
+  SetWindowTextW(memo, L"第一\r\n第二");
+  Send(memo, Char(L'x'));
+  SendMessageW(memo, EM_SETSEL, 0, 1);
+  SetClipboardText(L"粘贴");
+  using Seen = std::vector<MenuItemSeen>;
+  EXPECT_EQ(OpenMenu(memo, true), (Seen{{L"撤消", true},
+                                        {L"剪切", true},
+                                        {L"复制", true},
+                                        {L"粘贴", true},
+                                        {L"删除", true},
+                                        {L"全选", true}}));
+  EXPECT_EQ(SelectionOf(memo), (Selection{0, 7}));  // 全选 chosen
+
+  SendMessageW(memo, EM_SETREADONLY, TRUE, 0);
+  SendMessageW(memo, EM_SETSEL, 1, 1);
+  EXPECT_EQ(OpenMenu(memo, true), (Seen{{L"撤消", false},
+                                        {L"剪切", false},
+                                        {L"复制", false},
+                                        {L"粘贴", false},
+                                        {L"删除", false},
+                                        {L"全选", true}}));
+  EXPECT_EQ(SelectionOf(memo), (Selection{0, 7}));
+
+  SendMessageW(memo, EM_SETREADONLY, FALSE, 0);
+  SetWindowTextW(memo, L"");
+  EXPECT_EQ(OpenMenu(memo, false), (Seen{{L"撤消", false},
+                                         {L"剪切", false},
+                                         {L"复制", false},
+                                         {L"粘贴", true},
+                                         {L"删除", false},
+                                         {L"全选", false}}));
+}
+
 }  // namespace
 }  // namespace yanzhou::ui::testing
