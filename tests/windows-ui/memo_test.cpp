@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// after windows.h
+#include <imm.h>
 
 #include <string>
 #include <vector>
 
 #include "ui/windows/form_font.h"
 #include "ui/windows/window_text.h"
+#include "win_ui_test.h"
 
 namespace yanzhou::ui::testing {
 namespace {
@@ -533,6 +536,38 @@ TEST(MemoTest, ContextMenuOffersWhatCanBeDone) {
                                          {L"粘贴", true},
                                          {L"删除", false},
                                          {L"全选", false}}));
+}
+
+// An input method composes its text in its own window, which stands at the caret and writes
+// in the memo's font; what it sends once composed is typed as characters.
+TEST(MemoTest, InputMethodComposesAtTheCaret) {
+  MemoHost host;
+  const HWND memo = host.Memo();
+  SetFocus(memo);
+  SetWindowTextW(memo, L"第一行\r\n第二");
+  Send(memo, Key(VK_END, true));
+  SendMessageW(memo, WM_IME_STARTCOMPOSITION, 0, 0);
+  POINT caret{};
+  ASSERT_TRUE(GetCaretPos(&caret));
+  EXPECT_GT(caret.x, 0);
+  EXPECT_EQ(caret.y, host.LineHeight());
+  HIMC context = ImmGetContext(memo);
+  ASSERT_NE(context, nullptr);
+  COMPOSITIONFORM form{};
+  ASSERT_TRUE(ImmGetCompositionWindow(context, &form));
+  EXPECT_EQ(form.dwStyle, static_cast<DWORD>(CFS_POINT));
+  EXPECT_EQ(form.ptCurrentPos.x, caret.x);
+  EXPECT_EQ(form.ptCurrentPos.y, caret.y);
+  LOGFONTW font{};
+  ASSERT_TRUE(ImmGetCompositionFontW(context, &font));
+  EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+  ImmReleaseContext(memo, context);
+  SendMessageW(memo, WM_IME_ENDCOMPOSITION, 0, 0);
+
+  for (const wchar_t composed : std::wstring(L"行")) SendMessageW(memo, WM_IME_CHAR, composed, 0);
+  // The system turns each into a posted WM_CHAR.
+  EXPECT_TRUE(PumpUntil([&] { return WindowText(memo) == L"第一行\r\n第二行"; }))
+      << "the memo holds " << WindowText(memo).size() << " units";
 }
 
 }  // namespace
