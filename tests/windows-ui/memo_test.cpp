@@ -453,6 +453,8 @@ TEST(MemoTest, TakesAHundredThousandUnits) {
     UpdateWindow(memo);
     EXPECT_EQ(WindowText(memo), text + L"末");
     EXPECT_EQ(SelectionOf(memo), (Selection{100001, 100001}));
+    // Positions past 16 bits do not fit the packed answer.
+    EXPECT_EQ(SendMessageW(memo, EM_GETSEL, 0, 0), -1);
   }
 }
 

@@ -76,7 +76,8 @@ LRESULT Memo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto end = static_cast<DWORD>(Outside(SelectionEnd()));
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
-      return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+      // The packed answer holds 16 bits each; past them, only the pointers tell.
+      return start > 0xFFFF || end > 0xFFFF ? -1 : MAKELRESULT(start, end);
     }
     case EM_SETSEL:
       SetSelection(static_cast<LPARAM>(static_cast<int>(wParam)), lParam);
