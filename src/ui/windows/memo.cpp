@@ -280,9 +280,12 @@ void Memo::Redo() {
   PlaceCaret(selection.caret, selection.anchor);
 }
 
-// The parent hears of every change, as from an edit control.
+// The parent hears of every change, as from an edit control; whatever it does then finds the
+// caret and the view inside the new text.
 void Memo::TextChanged() {
   Glyphs().Prepare(document_.Text());
+  caret_ = std::min(caret_, document_.Size());
+  anchor_ = std::min(anchor_, document_.Size());
   topLine_ = std::clamp<MemoPosition>(topLine_, 0, document_.LineCount() - 1);
   InvalidateRect(window_, nullptr, FALSE);
   SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
