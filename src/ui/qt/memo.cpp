@@ -34,7 +34,7 @@ Memo::Memo(QWidget* parent) : QAbstractScrollArea(parent) {
 Memo::~Memo() = default;
 
 void Memo::setPlainText(const QString& text) {
-  document_.SetText(text);
+  document_.SetText(text.toStdU16String());
   caret_ = anchor_ = 0;
   goalX_ = 0;
   preedit_.clear();
@@ -56,11 +56,11 @@ void Memo::setReadOnly(bool readOnly) {
 }
 
 QString Memo::SelectedText() const {
-  return document_.Text().mid(SelectionStart(), SelectionEnd() - SelectionStart());
+  return Text().mid(SelectionStart(), SelectionEnd() - SelectionStart()).toString();
 }
 
 void Memo::Select(qsizetype anchor, qsizetype caret) {
-  const qsizetype size = document_.Text().size();
+  const qsizetype size = Text().size();
   PlaceCaret(std::clamp<qsizetype>(caret, 0, size), std::clamp<qsizetype>(anchor, 0, size));
 }
 
@@ -105,19 +105,20 @@ void Memo::paste() {
 }
 
 void Memo::selectAll() {
-  PlaceCaret(document_.Text().size(), 0);
+  PlaceCaret(Text().size(), 0);
 }
 
 QStringView Memo::LineText(qsizetype line) const {
   const qsizetype start = document_.LineStart(line);
-  return QStringView(document_.Text()).mid(start, document_.LineEnd(line) - start);
+  return Text().mid(start, document_.LineEnd(line) - start);
 }
 
 // Every edit goes through here: the text, the caret after it, the signal.
 void Memo::Edit(qsizetype from, qsizetype length, const QString& text,
                 MemoDocument::EditKind kind) {
   if (length == 0 && text.isEmpty()) return;
-  const MemoDocument::Selection selection = document_.Replace(from, length, text, kind);
+  const MemoDocument::Selection selection =
+      document_.Replace(from, length, text.toStdU16String(), kind);
   TextChanged();
   PlaceCaret(selection.caret, selection.anchor);
 }
@@ -194,7 +195,7 @@ int Memo::VisibleLines() const {
 }
 
 void Memo::TextChanged() {
-  glyphs_->Prepare(document_.Text());
+  glyphs_->Prepare(Text());
   widestLine_ = 0;
   for (qsizetype line = 0; line < document_.LineCount(); ++line) {
     widestLine_ = std::max(widestLine_, glyphs_->LineWidth(LineText(line)));

@@ -5,12 +5,14 @@
 #include <QString>
 #include <memory>
 
-#include "ui/qt/memo_document.h"
+#include "forms/memo_document.h"
 #include "ui/qt/memo_glyphs.h"
 
 class QMenu;
 
 namespace yanzhou::ui {
+
+using forms::MemoDocument;
 
 // Where a key moves the memo's caret.
 enum class MemoMove {
@@ -42,7 +44,7 @@ class Memo : public QAbstractScrollArea {
   ~Memo() override;
 
   // The whole text with '\n' between lines.
-  QString toPlainText() const { return document_.Text(); }
+  QString toPlainText() const { return Text().toString(); }
   // Replaces the text, forgets the edit history and puts the caret at the start.
   void setPlainText(const QString& text);
   void clear() { setPlainText({}); }
@@ -96,6 +98,7 @@ class Memo : public QAbstractScrollArea {
 
  private:
   // Text and caret.
+  QStringView Text() const { return QStringView(document_.Text()); }
   QStringView LineText(qsizetype line) const;
   qsizetype SelectionStart() const { return std::min(caret_, anchor_); }
   qsizetype SelectionEnd() const { return std::max(caret_, anchor_); }

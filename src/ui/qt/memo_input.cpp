@@ -90,7 +90,7 @@ QString MenuText(const char* text, QKeySequence::StandardKey key) {
 }  // namespace
 
 qsizetype Memo::NextCharacter(qsizetype position) const {
-  const QString& text = document_.Text();
+  const QStringView text = Text();
   if (position >= text.size()) return text.size();
   const qsizetype line = document_.LineOf(position);
   if (position == document_.LineEnd(line)) return position + 1;
@@ -101,16 +101,11 @@ qsizetype Memo::NextCharacter(qsizetype position) const {
 // One character back: a surrogate pair as a whole, a combining mark on its own, so that
 // Backspace takes back one mark at a time.
 qsizetype Memo::PreviousCharacter(qsizetype position) const {
-  if (position <= 0) return 0;
-  const QString& text = document_.Text();
-  const qsizetype previous = position - 1;
-  const bool pair =
-      previous > 0 && text[previous].isLowSurrogate() && text[previous - 1].isHighSurrogate();
-  return pair ? previous - 1 : previous;
+  return document_.PreviousCharacter(position);
 }
 
 qsizetype Memo::WordEnd(qsizetype position) const {
-  const QString& text = document_.Text();
+  const QStringView text = Text();
   const qsizetype end = document_.LineEnd(document_.LineOf(position));
   if (position >= end) return std::min(position + 1, text.size());
   const CharacterKind kind = KindOf(text[position]);
@@ -120,7 +115,7 @@ qsizetype Memo::WordEnd(qsizetype position) const {
 }
 
 qsizetype Memo::WordStart(qsizetype position) const {
-  const QString& text = document_.Text();
+  const QStringView text = Text();
   const qsizetype start = document_.LineStart(document_.LineOf(position));
   if (position <= start) return std::max<qsizetype>(position - 1, 0);
   while (position > start && KindOf(text[position - 1]) == CharacterKind::Space) --position;
@@ -148,7 +143,7 @@ qsizetype Memo::Moved(qsizetype from, MemoMove move) const {
     case MemoMove::EndOfLine:
       return document_.LineEnd(line);
     case MemoMove::NextLine:
-      return line < last ? onLine(line + 1) : document_.Text().size();
+      return line < last ? onLine(line + 1) : Text().size();
     case MemoMove::PreviousLine:
       return line > 0 ? onLine(line - 1) : 0;
     case MemoMove::NextPage:
@@ -158,7 +153,7 @@ qsizetype Memo::Moved(qsizetype from, MemoMove move) const {
     case MemoMove::StartOfText:
       return 0;
     case MemoMove::EndOfText:
-      return document_.Text().size();
+      return Text().size();
   }
   return from;
 }
@@ -269,7 +264,7 @@ void Memo::inputMethodEvent(QInputMethodEvent* event) {
     qsizetype from = SelectionStart();
     qsizetype length = SelectionEnd() - from;
     if (length == 0 && (event->replacementStart() != 0 || event->replacementLength() > 0)) {
-      const qsizetype size = document_.Text().size();
+      const qsizetype size = Text().size();
       from = std::clamp<qsizetype>(caret_ + event->replacementStart(), 0, size);
       length = std::clamp<qsizetype>(event->replacementLength(), 0, size - from);
     }
@@ -291,7 +286,7 @@ QVariant Memo::inputMethodQuery(Qt::InputMethodQuery query) const {
   const qsizetype line = document_.LineOf(caret_);
   const qsizetype from = std::max(document_.LineStart(line), caret_ - kSurrounding);
   const qsizetype to = std::min(document_.LineEnd(line), caret_ + kSurrounding);
-  const QString& text = document_.Text();
+  const QStringView text = Text();
   const qsizetype anchor = anchor_ >= from && anchor_ <= to ? anchor_ : caret_;
   switch (query) {
     case Qt::ImEnabled:
@@ -307,11 +302,11 @@ QVariant Memo::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImAnchorPosition:
       return static_cast<int>(anchor - from);
     case Qt::ImSurroundingText:
-      return text.mid(from, to - from);
+      return text.mid(from, to - from).toString();
     case Qt::ImTextBeforeCursor:
-      return text.mid(from, caret_ - from);
+      return text.mid(from, caret_ - from).toString();
     case Qt::ImTextAfterCursor:
-      return text.mid(caret_, to - caret_);
+      return text.mid(caret_, to - caret_).toString();
     case Qt::ImCurrentSelection:
       return SelectedText();
     case Qt::ImAbsolutePosition:
@@ -355,7 +350,7 @@ void Memo::mouseReleaseEvent(QMouseEvent* event) {
 void Memo::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const qsizetype at = PositionAt(event->position());
-  const QString& text = document_.Text();
+  const QStringView text = Text();
   const qsizetype line = document_.LineOf(at);
   const qsizetype start = document_.LineStart(line);
   const qsizetype end = document_.LineEnd(line);

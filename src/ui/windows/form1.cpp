@@ -6,6 +6,7 @@
 #include "platform/wide_text_windows.h"
 #include "ui/windows/background.h"
 #include "ui/windows/form_font.h"
+#include "ui/windows/memo.h"
 #include "ui/windows/memo_keys.h"
 #include "ui/windows/message_box.h"
 #include "ui/windows/window_text.h"
@@ -26,10 +27,10 @@ enum ControlId : int { kLabel1 = 201, kLabel2, kLabel3, kProgressBar1, kMemo2, k
 
 HWND NewMemo(HWND parent, int id) {
   // No word wrap and no scroll bars: the text scrolls with the caret.
-  HWND memo = CreateControl(
-      L"EDIT", L"",
+  HWND memo = CreateMemo(
+      parent, id,
       ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_TABSTOP,
-      parent, id, WS_EX_CLIENTEDGE);
+      WS_EX_CLIENTEDGE);
   SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);  // the length is the encryption's to limit
   return memo;
 }
@@ -291,7 +292,7 @@ void TForm1::SetStatus(const std::u16string& text) {
   SetLabelText(Label1, Wide(text));
 }
 
-// The edit control keeps CR LF between lines, as the worker operations give the text.
+// The memo gives CR LF between lines, as the worker operations give the text.
 std::u16string TForm1::SourceText() {
   return FromWide(WindowText(Memo1));
 }

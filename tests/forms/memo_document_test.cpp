@@ -1,0 +1,119 @@
+// The memo's text as lines, and its edit history.
+#include "forms/memo_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace yanzhou::forms {
+namespace {
+
+struct LinesCase {
+  std::u16string given;
+  std::u16string kept;
+  std::vector<std::u16string> lines;
+};
+
+TEST(MemoDocumentTest, KeepsLinesApartByOneBreak) {
+  const std::vector<LinesCase> cases{
+      {u"", u"", {u""}},
+      {u"一", u"一", {u"一"}},
+      {u"a\r\nb", u"a\nb", {u"a", u"b"}},
+      {u"a\rb\n", u"a\nb\n", {u"a", u"b", u""}},
+      {u"a\u2028b\u2029", u"a\nb\n", {u"a", u"b", u""}},
+      {u"\n\n", u"\n\n", {u"", u"", u""}},
+      {u"\r\r\n\n", u"\n\n\n", {u"", u"", u"", u""}},
+      {u"no\u00A0break\tx", u"no\u00A0break\tx", {u"no\u00A0break\tx"}},
+  };
+  for (const LinesCase& shape : cases) {
+    MemoDocument document;
+    document.SetText(shape.given);
+    EXPECT_EQ(document.Text(), shape.kept);
+    ASSERT_EQ(document.LineCount(), static_cast<MemoPosition>(shape.lines.size()));
+    for (MemoPosition line = 0; line < document.LineCount(); ++line) {
+      EXPECT_EQ(document.LineText(line), shape.lines[static_cast<std::size_t>(line)]);
+      for (MemoPosition at = document.LineStart(line); at <= document.LineEnd(line); ++at) {
+        EXPECT_EQ(document.LineOf(at), line) << "at " << at;
+      }
+    }
+  }
+}
+
+TEST(MemoDocumentTest, ReadsBackWithCrLfBetweenLines) {
+  MemoDocument document;
+  document.SetText(u"a\rb\n\r\nc\n");
+  EXPECT_EQ(MemoDocument::WithCrLf(document.Text()), u"a\r\nb\r\n\r\nc\r\n");
+  EXPECT_EQ(MemoDocument::WithCrLf(u""), u"");
+}
+
+TEST(MemoDocumentTest, EditsKeepTheLinesAndCanBeUndone) {
+  MemoDocument document;
+  document.SetText(u"第一\n第二");
+  const MemoDocument::Selection after =
+      document.Replace(1, 3, u"x\r\ny\nz", MemoDocument::EditKind::Other);
+  EXPECT_EQ(document.Text(), u"第x\ny\nz二");
+  EXPECT_EQ(after.caret, 6);
+  EXPECT_EQ(document.LineCount(), 3);
+  EXPECT_EQ(document.LineText(2), u"z二");
+
+  const MemoDocument::Selection undone = document.Undo();
+  EXPECT_EQ(document.Text(), u"第一\n第二");
+  EXPECT_EQ(document.LineCount(), 2);
+  // What came back is selected.
+  EXPECT_EQ(undone.anchor, 1);
+  EXPECT_EQ(undone.caret, 4);
+  document.Redo();
+  EXPECT_EQ(document.Text(), u"第x\ny\nz二");
+  EXPECT_FALSE(document.CanRedo());
+}
+
+// Typed characters in a row are one step; a line break, a jump of the caret or another kind
+// of edit starts the next one.
+TEST(MemoDocumentTest, TypingMergesIntoOneStep) {
+  MemoDocument document;
+  using Kind = MemoDocument::EditKind;
+  document.Replace(0, 0, u"a", Kind::Typing);
+  document.Replace(1, 0, u"b", Kind::Typing);
+  document.Replace(2, 0, u"\n", Kind::Typing);
+  document.Replace(3, 0, u"c", Kind::Typing);
+  document.Replace(0, 0, u"d", Kind::Typing);
+  document.Replace(5, 0, u"e", Kind::Other);
+  const std::vector<std::u16string> undone{u"dab\nc", u"ab\nc", u"ab", u""};
+  for (const std::u16string& text : undone) {
+    document.Undo();
+    EXPECT_EQ(document.Text(), text);
+  }
+  EXPECT_FALSE(document.CanUndo());
+}
+
+// A surrogate pair is one character; a lone half is one of its own.
+TEST(MemoDocumentTest, StepsOverSurrogatePairsWhole) {
+  MemoDocument document;
+  document.SetText(u"a\U0001F600b\nc\xD800");
+  const std::vector<MemoPosition> forward{1, 3, 4, 5, 6, 7, 7};
+  MemoPosition at = 0;
+  for (const MemoPosition expected : forward) {
+    at = document.NextCharacter(at);
+    EXPECT_EQ(at, expected);
+  }
+  const std::vector<MemoPosition> back{6, 5, 4, 3, 1, 0, 0};
+  for (const MemoPosition expected : back) {
+    at = document.PreviousCharacter(at);
+    EXPECT_EQ(at, expected);
+  }
+}
+
+// A 100000-unit line: setting, editing and undoing each take one pass.
+TEST(MemoDocumentTest, TakesALongLine) {
+  MemoDocument document;
+  document.SetText(std::u16string(100000, u'字'));
+  document.Replace(50000, 0, u"\r\n", MemoDocument::EditKind::Typing);
+  EXPECT_EQ(document.LineCount(), 2);
+  EXPECT_EQ(document.LineStart(1), 50001);
+  document.Undo();
+  EXPECT_EQ(document.Text(), std::u16string(100000, u'字'));
+}
+
+}  // namespace
+}  // namespace yanzhou::forms
