@@ -387,6 +387,14 @@ TEST(MemoTest, ClipboardRoundTrip) {
   SetWindowTextW(memo, L"");
   Send(memo, Char(0x16));
   EXPECT_EQ(WindowText(memo), L"x\r\ny\r\nz");
+
+  // A cut the clipboard cannot take, held open elsewhere, leaves the text in the box.
+  SetWindowTextW(memo, L"留下");
+  Send(memo, Char(0x01));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  Send(memo, Char(0x18));
+  CloseClipboard();
+  EXPECT_EQ(WindowText(memo), L"留下");
 }
 
 // The mouse: a click places the caret on the line under it, Shift+click and a drag select, a

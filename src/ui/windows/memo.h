@@ -87,7 +87,8 @@ class Memo {
   void OnWheel(int delta);
   void ShowContextMenu(LPARAM at);
   void PlaceComposition();
-  void Copy() const;
+  // Whether the clipboard took the selection.
+  bool Copy() const;
   void Cut();
   void Paste();
 

@@ -43,6 +43,22 @@ bool Pressed(int key) {
 // The context menu's commands.
 enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
 
+// A global memory block, locked for as long as this lives.
+class LockedGlobal {
+ public:
+  explicit LockedGlobal(HGLOBAL memory) : memory_(memory), data_(GlobalLock(memory)) {}
+  LockedGlobal(const LockedGlobal&) = delete;
+  LockedGlobal& operator=(const LockedGlobal&) = delete;
+  ~LockedGlobal() {
+    if (data_ != nullptr) GlobalUnlock(memory_);
+  }
+  void* Data() const { return data_; }
+
+ private:
+  HGLOBAL memory_;
+  void* data_;
+};
+
 // The clipboard, open while this lives.
 class OpenClipboardFor {
  public:
@@ -306,27 +322,35 @@ void Memo::PlaceComposition() {
 }
 
 // The selection with CR LF between lines, as the clipboard's Unicode text.
-void Memo::Copy() const {
-  if (!HasSelection()) return;
+bool Memo::Copy() const {
+  if (!HasSelection()) return false;
   const std::u16string text =
       forms::MemoDocument::WithCrLf(document_.Slice(SelectionStart(), SelectionEnd()));
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (memory == nullptr) return;
-  auto* units = static_cast<char16_t*>(GlobalLock(memory));
-  std::copy(text.begin(), text.end(), units);
-  units[text.size()] = u'\0';
-  GlobalUnlock(memory);
+  if (memory == nullptr) return false;
+  {
+    const LockedGlobal locked(memory);
+    if (locked.Data() == nullptr) {
+      GlobalFree(memory);
+      return false;
+    }
+    auto* units = static_cast<char16_t*>(locked.Data());
+    std::copy(text.begin(), text.end(), units);
+    units[text.size()] = u'\0';
+  }
   const OpenClipboardFor clipboard(window_);
   if (!clipboard.IsOpen() || !EmptyClipboard() ||
       SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
     GlobalFree(memory);  // the clipboard took no ownership
+    return false;
   }
+  return true;
 }
 
+// What the clipboard did not take stays in the box.
 void Memo::Cut() {
   if (readOnly_ || !HasSelection()) return;
-  Copy();
-  DeleteSelection();
+  if (Copy()) DeleteSelection();
 }
 
 // The clipboard's text up to its first zero, never past the memory that holds it.
@@ -338,11 +362,11 @@ void Memo::Paste() {
     if (!clipboard.IsOpen()) return;
     HANDLE memory = GetClipboardData(CF_UNICODETEXT);
     if (memory == nullptr) return;
-    const auto* units = static_cast<const char16_t*>(GlobalLock(memory));
+    const LockedGlobal locked(memory);
+    const auto* units = static_cast<const char16_t*>(locked.Data());
     if (units == nullptr) return;
     const std::size_t capacity = GlobalSize(memory) / sizeof(char16_t);
     text.assign(units, std::find(units, units + capacity, u'\0'));
-    GlobalUnlock(memory);
   }
   if (!text.empty()) {
     Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, EditKind::Other);
