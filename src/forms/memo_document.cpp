@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace yanzhou::forms {
 namespace {
 
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
+
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 std::size_t Index(MemoPosition position) {
   return static_cast<std::size_t>(position);

@@ -6,6 +6,14 @@
 
 namespace yanzhou::platform {
 
+// The halves of a UTF-16 surrogate pair.
+constexpr bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 // Strict UTF-8 to UTF-16: nothing for input that is not valid UTF-8.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 

@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text.h"
+
 namespace yanzhou::ui {
 namespace {
+
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
 constexpr int kUnmeasured = -1;
 constexpr int kCollected = -2;
 constexpr int kTabStopInCharacters = 8;
 // GDI measures a run of at most this many characters in one call.
 constexpr std::size_t kMeasuredAtOnce = 4096;
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 }  // namespace
 

@@ -3,21 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "ui/windows/memo.h"
 
 namespace yanzhou::ui {
 namespace {
 
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
+
 constexpr int kCaretWidth = 1;
 constexpr int kMarginAt96Dpi = 2;
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // One GDI object selected into a context for a while.
 class Selected {
