@@ -49,7 +49,9 @@ class CodeNumberSlots {
     return recorded_.size();
   }
 
-  std::int32_t NumberIn(std::size_t slot) const {
+  // This and IndexFor are inlined even in instrumented builds, where they would otherwise be
+  // calls with checks of their own, once for every slot of the table's build.
+  [[gnu::always_inline]] std::int32_t NumberIn(std::size_t slot) const {
     return slot < recorded_.size() ? recorded_[slot] : 0;
   }
 
@@ -82,7 +84,7 @@ class CodeNumberSlots {
   }
 
   // Where the code number's slot is, or the free entry where it would go.
-  std::size_t IndexFor(std::int32_t codeNumber) const {
+  [[gnu::always_inline]] std::size_t IndexFor(std::int32_t codeNumber) const {
     const std::size_t mask = entries_.size() - 1;
     std::size_t at = (static_cast<std::uint32_t>(codeNumber) * 0x9E3779B1U) >> (32 - bits_);
     while (entries_[at] != kFree &&
