@@ -6,11 +6,8 @@
 
 namespace yanzhou::ui {
 
-// The memo keeps every character as typed and one '\n' between lines.
 QString MemoText(const Memo& memo) {
-  QString text = memo.toPlainText();
-  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return text;
+  return FromU16(forms::MemoDocument::WithCrLf(ToU16(memo.toPlainText())));
 }
 
 std::u16string ToU16(const QString& text) {

@@ -59,6 +59,7 @@ class Memo {
 
   // Moves.
   MemoPosition NextCharacter(MemoPosition position) const;
+  std::size_t NextInLine(MemoPosition lineStart, std::size_t at) const;
   MemoPosition WordEnd(MemoPosition position) const;
   MemoPosition WordStart(MemoPosition position) const;
   MemoPosition PositionInLine(MemoPosition line, int x);

@@ -3,14 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
 #include "ui/windows/memo.h"
 
 namespace yanzhou::ui {
 namespace {
-
-using platform::IsHighSurrogate;
-using platform::IsLowSurrogate;
 
 constexpr int kCaretWidth = 1;
 constexpr int kMarginAt96Dpi = 2;
@@ -59,20 +55,26 @@ int Memo::XInLine(MemoPosition position) {
   return x;
 }
 
+// The next character's place in the line that starts at `lineStart`: a line never ends inside a
+// surrogate pair, so the document's step serves.
+std::size_t Memo::NextInLine(MemoPosition lineStart, std::size_t at) const {
+  return static_cast<std::size_t>(
+      document_.NextCharacter(lineStart + static_cast<MemoPosition>(at)) - lineStart);
+}
+
 MemoPosition Memo::PositionInLine(MemoPosition line, int x) {
   const std::u16string_view text = document_.LineText(line);
+  const MemoPosition start = document_.LineStart(line);
   MemoGlyphs& glyphs = Glyphs();
   int left = 0;
   std::size_t at = 0;
   while (at < text.size()) {
-    const bool pair =
-        at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]);
     const int width = glyphs.WidthAt(text, at, left);
     if (x < left + width / 2) break;
     left += width;
-    at += pair ? 2 : 1;
+    at = NextInLine(start, at);
   }
-  return document_.LineStart(line) + static_cast<MemoPosition>(at);
+  return start + static_cast<MemoPosition>(at);
 }
 
 MemoPosition Memo::PositionAt(POINT point) {
@@ -179,12 +181,10 @@ void Memo::PaintLine(HDC context, MemoPosition line, int top, int width) {
   std::size_t at = 0;
   int x = 0;
   while (at < text.size()) {
-    const bool pair =
-        at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]);
     const int advance = glyphs.WidthAt(text, at, x);
     if (left + x + advance > 0) break;
     x += advance;
-    at += pair ? 2 : 1;
+    at = NextInLine(start, at);
   }
   run.first = at;
   run.x = x;
