@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/file_descriptor_posix.h"
-
 namespace yanzhou::fuzzing {
 
 namespace {
@@ -24,15 +22,24 @@ std::filesystem::path ScratchParent() {
   return std::filesystem::temp_directory_path();
 }
 
-void WriteFile(const std::string& path, std::string_view bytes) {
-  const platform::FileDescriptor file(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (file.Get() < 0) throw std::runtime_error("cannot make " + path);
+std::unique_ptr<platform::FileDescriptor> OpenForWriting(const std::string& path) {
+  auto file = std::make_unique<platform::FileDescriptor>(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  if (file->Get() < 0) throw std::runtime_error("cannot make " + path);
+  return file;
+}
+
+// Writes `bytes` over what the file held, from its start, and cuts it after them.
+void WriteOver(int file, const std::string& path, std::string_view bytes) {
   for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t wrote = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
+    const ssize_t wrote =
+        ::pwrite(file, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) throw std::runtime_error("cannot write " + path);
     written += static_cast<std::size_t>(wrote);
+  }
+  if (::ftruncate(file, static_cast<off_t>(bytes.size())) != 0) {
+    throw std::runtime_error("cannot cut " + path);
   }
 }
 
@@ -60,10 +67,12 @@ void ScratchFolder::PutFile(std::string_view name, std::optional<std::string_vie
   const std::string path = (std::filesystem::path(path_) / name).string();
   file.state = State::Unknown;  // until the file is known to hold them
   if (bytes) {
-    WriteFile(path, *bytes);
+    if (!file.file) file.file = OpenForWriting(path);
+    WriteOver(file.file->Get(), path, *bytes);
     file.bytes.assign(*bytes);
     file.state = State::Present;
   } else {
+    file.file.reset();
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     if (!std::filesystem::exists(path, ignored)) file.state = State::Missing;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/file_descriptor_posix.h"
 
 namespace yanzhou::fuzzing {
 
@@ -27,10 +30,12 @@ class ScratchFolder {
   std::string path_;
   // What each file holds now. Its bytes are assigned over the last ones, in the same
   // buffer where they fit: an input that allocates as much as it frees is not searched for
-  // leaks again.
+  // leaks again. A file is kept open while it is there and written over in place: opening
+  // and emptying it for every input cost more than the writing.
   struct Held {
     enum class State { Unknown, Missing, Present } state = State::Unknown;
     std::string bytes;
+    std::unique_ptr<platform::FileDescriptor> file;
   };
   std::map<std::string, Held, std::less<>> held_;
 };

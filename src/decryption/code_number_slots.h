@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,14 +24,14 @@ class CodeNumberSlots {
   explicit CodeNumberSlots(const ArrInteger& recorded) : recorded_(recorded) {}
 
   std::optional<int> LowestSlotOf(std::int32_t codeNumber) {
-    if (entries_.empty()) {
+    if (!entries_) {
       if (searches_ < kMostSearches) {
         ++searches_;
         return Search(codeNumber);
       }
       Build();
     }
-    const Slot slot = entries_[IndexFor(codeNumber)];
+    const Slot slot = entries_.get()[IndexFor(codeNumber)];
     if (slot == kFree) return std::nullopt;
     return slot;
   }
@@ -40,7 +42,7 @@ class CodeNumberSlots {
   static constexpr int kMostSearches = 4;
 
   using Slot = std::int16_t;
-  static constexpr Slot kFree = -1;
+  static constexpr Slot kFree = -1;  // all bits set
   static_assert(kCodeTableSize <= 0x7FFF, "a slot number fits into 15 bits");
 
   // The first slot without a record, when there is one: it stands for all later ones.
@@ -50,9 +52,10 @@ class CodeNumberSlots {
   }
 
   // This and IndexFor are inlined even in instrumented builds, where they would otherwise be
-  // calls with checks of their own, once for every slot of the table's build.
+  // calls with checks of their own, once for every slot of the table's build; for the same
+  // reason both read through plain pointers.
   [[gnu::always_inline]] std::int32_t NumberIn(std::size_t slot) const {
-    return slot < recorded_.size() ? recorded_[slot] : 0;
+    return slot < recorded_.size() ? recorded_.data()[slot] : 0;
   }
 
   std::optional<int> Search(std::int32_t codeNumber) const {
@@ -69,7 +72,10 @@ class CodeNumberSlots {
     while (used > 0 && recorded_[used - 1] == 0) --used;
     const std::size_t kept = std::min(used + 1, std::size_t{kCodeTableSize});
     while ((std::size_t{1} << bits_) < kept + kept / 2) ++bits_;
-    entries_.assign(std::size_t{1} << bits_, kFree);
+    const std::size_t size = std::size_t{1} << bits_;
+    entries_ = std::make_unique_for_overwrite<Slot[]>(size);
+    std::memset(entries_.get(), 0xFF, size * sizeof(Slot));  // every entry kFree
+    mask_ = size - 1;
     // A damaged or sparse Encode.dat holds 0 in many slots: only the first of them counts.
     bool zeroEntered = false;
     for (std::size_t slot = 0; slot < kept; ++slot) {
@@ -78,18 +84,17 @@ class CodeNumberSlots {
         if (zeroEntered) continue;
         zeroEntered = true;
       }
-      Slot& entry = entries_[IndexFor(number)];
+      Slot& entry = entries_.get()[IndexFor(number)];
       if (entry == kFree) entry = static_cast<Slot>(slot);  // the lowest stays
     }
   }
 
   // Where the code number's slot is, or the free entry where it would go.
   [[gnu::always_inline]] std::size_t IndexFor(std::int32_t codeNumber) const {
-    const std::size_t mask = entries_.size() - 1;
+    const Slot* const entries = entries_.get();
     std::size_t at = (static_cast<std::uint32_t>(codeNumber) * 0x9E3779B1U) >> (32 - bits_);
-    while (entries_[at] != kFree &&
-           NumberIn(static_cast<std::size_t>(entries_[at])) != codeNumber) {
-      at = (at + 1) & mask;
+    while (entries[at] != kFree && NumberIn(static_cast<std::size_t>(entries[at])) != codeNumber) {
+      at = (at + 1) & mask_;
     }
     return at;
   }
@@ -97,7 +102,8 @@ class CodeNumberSlots {
   const ArrInteger& recorded_;
   int searches_ = 0;
   int bits_ = 4;
-  std::vector<Slot> entries_;
+  std::unique_ptr<Slot[]> entries_;  // none until built
+  std::size_t mask_ = 0;
 };
 
 }  // namespace yanzhou

@@ -105,8 +105,7 @@ bool IsThereButNotRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-RecordFileReader::RecordFileReader(const std::string& path)
-    : path_(path), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize)) {
+RecordFileReader::RecordFileReader(const std::string& path) : path_(path) {
   // Looked at before it is opened, since opening a device may already do something; and
   // again once open, since the name may have changed hands meanwhile. Without O_NONBLOCK a
   // FIFO would not even open until a writer came.
@@ -117,6 +116,7 @@ RecordFileReader::RecordFileReader(const std::string& path)
   struct stat info {};
   if (::fstat(fd, &info) != 0) throw IoError("cannot open", path, SystemErrorText(errno));
   if (!S_ISREG(info.st_mode)) throw NotRegularFileError(path);
+  Opened(static_cast<std::uint64_t>(info.st_size));
 }
 
 RecordFileReader::~RecordFileReader() = default;

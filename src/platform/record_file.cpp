@@ -7,6 +7,13 @@ namespace yanzhou::platform {
 
 // The buffering is the same everywhere; the handles and ReadSome are the platform's.
 
+void RecordFileReader::Opened(std::uint64_t size) {
+  sizeWhenOpened_ = size;
+  capacity_ =
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(size, kSmallestBuffer, kLargestBuffer));
+  buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+}
+
 bool RecordFileReader::ReadRecord(std::span<std::uint8_t> record) {
   if (end_ - begin_ < record.size() && !Refill(record.size())) return false;
   std::memcpy(record.data(), buffer_.get() + begin_, record.size());
@@ -45,7 +52,7 @@ bool RecordFileReader::Refill(std::size_t wanted) {
   end_ -= begin_;
   begin_ = 0;
   while (end_ < wanted && !atEnd_) {
-    const std::size_t got = ReadSome(buffer_.get() + end_, kReadBufferSize - end_);
+    const std::size_t got = ReadSome(buffer_.get() + end_, capacity_ - end_);
     if (got == 0) atEnd_ = true;
     end_ += got;
   }

@@ -59,9 +59,17 @@ class RecordFileReader {
   // it and the file holds; how many that was. Bytes of `records` past them may have changed.
   std::size_t ReadRecords(std::span<std::uint8_t> records, std::size_t recordSize);
 
- private:
-  static constexpr std::size_t kReadBufferSize = 64 * 1024;
+  // The file's size when it was opened, in bytes. It may grow or shrink while it is read.
+  std::uint64_t SizeWhenOpened() const { return sizeWhenOpened_; }
 
+ private:
+  // The buffer holds the whole file, within these bounds: a Select.dat of one record needs
+  // no 64 KB, and a file that grows after it was opened is still read to its end.
+  static constexpr std::size_t kSmallestBuffer = 4 * 1024;
+  static constexpr std::size_t kLargestBuffer = 64 * 1024;
+
+  // Called by each platform's constructor once the file is open.
+  void Opened(std::uint64_t size);
   bool Refill(std::size_t wanted);
   // Reads what the file gives, at most `capacity` bytes; 0 at its end. Throws IoError.
   std::size_t ReadSome(std::uint8_t* into, std::size_t capacity);
@@ -69,7 +77,9 @@ class RecordFileReader {
   struct Handle;
   std::unique_ptr<Handle> handle_;
   std::string path_;
+  std::uint64_t sizeWhenOpened_ = 0;
   std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

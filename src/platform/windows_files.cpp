@@ -185,8 +185,7 @@ bool IsThereButNotRegularFile(const std::string& path) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
 }
 
-RecordFileReader::RecordFileReader(const std::string& path)
-    : path_(path), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize)) {
+RecordFileReader::RecordFileReader(const std::string& path) : path_(path) {
   if (IsThereButNotRegularFile(path)) throw NotRegularFileError(path);
   // Read and write access, sharing both, as a result file has always been opened for
   // reading: a read-only or locked file is therefore unreadable. Nothing is ever written.
@@ -198,6 +197,9 @@ RecordFileReader::RecordFileReader(const std::string& path)
   // A name such as CON or NUL opens a device, and a pipe's name a pipe, whatever folder it
   // stands in.
   if (::GetFileType(file) != FILE_TYPE_DISK) throw NotRegularFileError(path);
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file, &size) == 0) throw IoError("cannot open", path, LastErrorText());
+  Opened(static_cast<std::uint64_t>(size.QuadPart));
 }
 
 RecordFileReader::~RecordFileReader() = default;

@@ -90,21 +90,31 @@ std::optional<TSelectRecord> ReadSelectFile(const std::string& path) {
 
 ArrInteger ReadEncodeFile(const std::string& path) {
   platform::RecordFileReader file(path);
-  // The records are read into the numbers' own bytes, left uninitialised until then: most
-  // files are far shorter than the table. On a little-endian machine the bytes already are
-  // the numbers, elsewhere each is turned into its number in place.
+  // The records are read straight into the numbers' own bytes. On a little-endian machine
+  // the bytes already are the numbers, elsewhere each is turned into its number in place.
+  // The numbers are sized to the file as it was opened, one more so that its end is seen
+  // at once, and grow should it have grown since; never past the table.
   static_assert(sizeof(std::int32_t) == kCodeNumberRecordSize);
   constexpr std::size_t kSlots = kCodeTableSize;
-  auto numbers = std::make_unique_for_overwrite<std::int32_t[]>(kSlots);
-  auto* const bytes = reinterpret_cast<std::uint8_t*>(numbers.get());
-  const std::size_t count =
-      file.ReadRecords({bytes, kSlots * kCodeNumberRecordSize}, kCodeNumberRecordSize);
+  ArrInteger numbers;
+  std::size_t count = 0;
+  std::size_t size = static_cast<std::size_t>(
+      std::min<std::uint64_t>(file.SizeWhenOpened() / kCodeNumberRecordSize + 1, kSlots));
+  while (true) {
+    numbers.resize(size);
+    auto* const bytes = reinterpret_cast<std::uint8_t*>(numbers.data() + count);
+    count +=
+        file.ReadRecords({bytes, (size - count) * kCodeNumberRecordSize}, kCodeNumberRecordSize);
+    if (count < size || size == kSlots) break;  // the file ended, or the table is full
+    size = std::min(size * 2, kSlots);
+  }
+  numbers.resize(count);
   if constexpr (std::endian::native != std::endian::little) {
-    for (std::size_t slot = 0; slot < count; ++slot) {
-      numbers[slot] = platform::GetInt32(bytes + slot * kCodeNumberRecordSize);
+    for (std::int32_t& number : numbers) {
+      number = platform::GetInt32(reinterpret_cast<const std::uint8_t*>(&number));
     }
   }
-  return ArrInteger(numbers.get(), numbers.get() + count);
+  return numbers;
 }
 
 }  // namespace yanzhou

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/code_page.h"
@@ -315,6 +316,42 @@ TEST(RecordFile, ReadsManyRecordsAtOnceAsOneByOne) {
       at += 4;
     }
     EXPECT_EQ(at, c.fileSize / 4 * 4) << c.fileSize;
+  }
+}
+
+// The reading buffer is sized to the file as it was opened; what is added to it later is
+// read all the same, at once or a record at a time.
+TEST(RecordFile, ReadsWhatWasAddedAfterOpening) {
+  TempFolder folder;
+  for (const std::size_t sizeAtOpening : {std::size_t{8}, std::size_t{5000}, std::size_t{70000}}) {
+    for (const bool manyAtOnce : {false, true}) {
+      const std::string path = folder / "growing";
+      std::vector<std::uint8_t> bytes(sizeAtOpening + 100003);
+      for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
+      RecordFileWriter writer(path);
+      writer.Write({bytes.data(), sizeAtOpening});
+      writer.Close();
+
+      RecordFileReader reader(path);
+      EXPECT_EQ(reader.SizeWhenOpened(), sizeAtOpening);
+      {
+        std::ofstream more(path, std::ios::binary | std::ios::app);
+        more.write(reinterpret_cast<const char*>(bytes.data() + sizeAtOpening),
+                   static_cast<std::streamsize>(bytes.size() - sizeAtOpening));
+        ASSERT_TRUE(more.good());
+      }
+      std::vector<std::uint8_t> read;
+      std::array<std::uint8_t, 8> record{};
+      if (manyAtOnce) {
+        read.resize(bytes.size() + 8);
+        read.resize(reader.ReadRecords(read, 8) * 8);
+      } else {
+        while (reader.ReadRecord(record)) read.insert(read.end(), record.begin(), record.end());
+      }
+      EXPECT_EQ(read.size(), bytes.size() / 8 * 8) << sizeAtOpening << " " << manyAtOnce;
+      EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin()))
+          << sizeAtOpening << " " << manyAtOnce;
+    }
   }
 }
 

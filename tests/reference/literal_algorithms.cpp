@@ -31,6 +31,17 @@ std::size_t FirstSlotHolding(const std::vector<std::int32_t>& slots, std::int32_
       slots.begin());
 }
 
+// All 20983 slots as Encode.dat gives them, those past its end 0. The table is the thread's
+// own, filled anew for each folder: the fuzzer reads many folders a second.
+const std::vector<std::int32_t>& SlotsOf(std::string_view encodeBytes) {
+  thread_local std::vector<std::int32_t> slots(kCodeTableSize);
+  std::fill(slots.begin(), slots.end(), 0);
+  for (std::size_t slot = 0; slot < slots.size() && (slot + 1) * 4 <= encodeBytes.size(); ++slot) {
+    slots[slot] = Int32At(encodeBytes, slot * 4);
+  }
+  return slots;
+}
+
 void LookupAndRecord(char16_t unit, int& position, const std::function<int(char16_t)>& find,
                      TFindResultObj& result, bool& full) {
   if (position >= static_cast<int>(result.FindArr.size())) {
@@ -138,11 +149,9 @@ LiteralDecryption LiteralDecrypt(std::string_view selectBytes, std::string_view 
     result.EncodeSelect = Int32At(selectBytes, at);
     result.longValue = Int32At(selectBytes, at + 4);
   }
-  std::vector<std::int32_t> slots(kCodeTableSize, 0);
-  for (std::size_t slot = 0; slot < slots.size() && (slot + 1) * 4 <= encodeBytes.size(); ++slot) {
-    slots[slot] = Int32At(encodeBytes, slot * 4);
-  }
   const TMySecret secret = TMySecret::Created(result.EncodeSelect);
+  const std::vector<std::int32_t>* slots = nullptr;  // made at the first search
+  constexpr std::size_t kNotFound = kCodeTableSize;  // as FirstSlotHolding says it
   // The search's answer for each code number is kept for the code number's next record.
   std::unordered_map<std::int32_t, std::size_t> searched;
   for (std::size_t at = 0; at + 8 <= dataBytes.size(); at += 8) {
@@ -153,11 +162,12 @@ LiteralDecryption LiteralDecrypt(std::string_view selectBytes, std::string_view 
       result.text += codec.ToUnicode(dataBytes.substr(at + 5, length));
       continue;
     }
-    auto [answer, isNew] = searched.try_emplace(codeNumber, slots.size());
+    auto [answer, isNew] = searched.try_emplace(codeNumber, kNotFound);
     if (isNew && secret.Sn > 0) {  // the first slot, in ascending order, that holds it
-      answer->second = FirstSlotHolding(slots, codeNumber);
+      if (slots == nullptr) slots = &SlotsOf(encodeBytes);
+      answer->second = FirstSlotHolding(*slots, codeNumber);
     }
-    if (answer->second < slots.size()) result.text += secret.Code[answer->second];
+    if (answer->second != kNotFound) result.text += secret.Code[answer->second];
   }
   return result;
 }
