@@ -22,10 +22,9 @@ std::filesystem::path ScratchParent() {
   return std::filesystem::temp_directory_path();
 }
 
-std::unique_ptr<platform::FileDescriptor> OpenForWriting(const std::string& path) {
-  auto file = std::make_unique<platform::FileDescriptor>(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-  if (file->Get() < 0) throw std::runtime_error("cannot make " + path);
+int OpenForWriting(const std::string& path) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) throw std::runtime_error("cannot make " + path);
   return file;
 }
 
@@ -59,7 +58,7 @@ ScratchFolder::~ScratchFolder() {
 void ScratchFolder::PutFile(std::string_view name, std::optional<std::string_view> bytes) {
   using State = Held::State;
   auto held = held_.find(name);
-  if (held == held_.end()) held = held_.emplace(std::string(name), Held{}).first;
+  if (held == held_.end()) held = held_.try_emplace(std::string(name)).first;
   Held& file = held->second;
   if (bytes ? file.state == State::Present && file.bytes == *bytes : file.state == State::Missing) {
     return;
@@ -67,7 +66,7 @@ void ScratchFolder::PutFile(std::string_view name, std::optional<std::string_vie
   const std::string path = (std::filesystem::path(path_) / name).string();
   file.state = State::Unknown;  // until the file is known to hold them
   if (bytes) {
-    if (!file.file) file.file = OpenForWriting(path);
+    if (!file.file) file.file.emplace(OpenForWriting(path));
     WriteOver(file.file->Get(), path, *bytes);
     file.bytes.assign(*bytes);
     file.state = State::Present;

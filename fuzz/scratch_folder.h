@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +34,7 @@ class ScratchFolder {
   struct Held {
     enum class State { Unknown, Missing, Present } state = State::Unknown;
     std::string bytes;
-    std::unique_ptr<platform::FileDescriptor> file;
+    std::optional<platform::FileDescriptor> file;  // in place: an input frees what it takes
   };
   std::map<std::string, Held, std::less<>> held_;
 };
