@@ -12,7 +12,14 @@ fail() {
 
 # Waits up to ten seconds for a command to succeed.
 wait_for() {
-  for _ in $(seq 1 100); do
+  wait_up_to 10 "$@"
+}
+
+# Waits up to $1 seconds for the rest, a command, to succeed.
+wait_up_to() {
+  local seconds=$1
+  shift
+  for _ in $(seq 1 $((seconds * 10))); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -28,12 +35,14 @@ start_session() {
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >>"$log" 2>&1 &
   session_pids+=($!)
-  wait_for test -s "$display_file" || fail "Xvfb did not start"
+  wait_up_to 30 test -s "$display_file" || fail "Xvfb did not start: $(tail -n 20 "$log")"
   export DISPLAY=:$(head -n1 "$display_file")
   rm -f "$display_file"
+  # Once openbox did not come up within ten seconds, on a busy machine, and its log went with
+  # the temporary folder: hence the longer wait, and the log's end shown on failure.
   openbox --sm-disable >>"$log" 2>&1 &
   session_pids+=($!)
-  wait_for wm_running || fail "openbox did not start"
+  wait_up_to 30 wm_running || fail "openbox did not start on $DISPLAY: $(tail -n 20 "$log")"
 }
 
 stop_session() {
