@@ -75,7 +75,6 @@ class CodeNumberSlots {
     const std::size_t size = std::size_t{1} << bits_;
     entries_ = std::make_unique_for_overwrite<Slot[]>(size);
     std::memset(entries_.get(), 0xFF, size * sizeof(Slot));  // every entry kFree
-    mask_ = size - 1;
     // A damaged or sparse Encode.dat holds 0 in many slots: only the first of them counts.
     bool zeroEntered = false;
     for (std::size_t slot = 0; slot < kept; ++slot) {
@@ -92,9 +91,10 @@ class CodeNumberSlots {
   // Where the code number's slot is, or the free entry where it would go.
   [[gnu::always_inline]] std::size_t IndexFor(std::int32_t codeNumber) const {
     const Slot* const entries = entries_.get();
+    const std::size_t mask = (std::size_t{1} << bits_) - 1;
     std::size_t at = (static_cast<std::uint32_t>(codeNumber) * 0x9E3779B1U) >> (32 - bits_);
     while (entries[at] != kFree && NumberIn(static_cast<std::size_t>(entries[at])) != codeNumber) {
-      at = (at + 1) & mask_;
+      at = (at + 1) & mask;
     }
     return at;
   }
@@ -102,8 +102,7 @@ class CodeNumberSlots {
   const ArrInteger& recorded_;
   int searches_ = 0;
   int bits_ = 4;
-  std::unique_ptr<Slot[]> entries_;  // none until built
-  std::size_t mask_ = 0;
+  std::unique_ptr<Slot[]> entries_;  // 2^bits_ of them once built
 };
 
 }  // namespace yanzhou
