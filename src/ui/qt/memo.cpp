@@ -56,7 +56,7 @@ void Memo::setReadOnly(bool readOnly) {
 }
 
 QString Memo::SelectedText() const {
-  return Text().mid(SelectionStart(), SelectionEnd() - SelectionStart()).toString();
+  return QStringView(document_.Slice(SelectionStart(), SelectionEnd())).toString();
 }
 
 void Memo::Select(qsizetype anchor, qsizetype caret) {
@@ -109,8 +109,7 @@ void Memo::selectAll() {
 }
 
 QStringView Memo::LineText(qsizetype line) const {
-  const qsizetype start = document_.LineStart(line);
-  return Text().mid(start, document_.LineEnd(line) - start);
+  return QStringView(document_.LineText(line));
 }
 
 // Every edit goes through here: the text, the caret after it, the signal.
