@@ -56,21 +56,20 @@ std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultConte
     throw platform::IoError("cannot create the folder", strCrypte, error.message());
   }
   shared.operations->SetStatus(std::u16string(kStatusFolderText) + PathToText(strCrypte));
-  const std::string folder = ClaimResultFolder(strCrypte);
-  const ResultFilePaths paths = FilePathsOf(folder);
+  const platform::ClaimedFolder folder = ClaimResultFolder(strCrypte);
 
-  platform::RecordFileWriter data(paths.data);
+  platform::RecordFileWriter data(folder, kDataFileName);
   data.Write(DataFileBytes(content.records));
   {
     const std::lock_guard encodeLock(locks.EncryptEncodeLock);
-    WriteEncodeFile(paths.encode, content.codeNumbers);
+    WriteEncodeFile(folder, content.codeNumbers);
   }
   {
     const std::lock_guard selectLock(locks.EncryptSelectLock);
-    WriteWholeFile(paths.select, SelectFileBytes(content.select));
+    WriteWholeFile(folder, kSelectFileName, SelectFileBytes(content.select));
   }
   data.Close();
-  return folder;
+  return folder.Path();
 }
 
 }  // namespace

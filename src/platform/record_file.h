@@ -5,16 +5,22 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/io_error.h"
 
 namespace yanzhou::platform {
 
-// A file of fixed-size records, created anew (or emptied) for writing. Every failure,
-// including one at closing, is thrown as IoError; the file never ends short in silence.
+class ClaimedFolder;
+
+// A file of fixed-size records, created new for writing inside a folder the program has just
+// made. Every failure, including one at closing, is thrown as IoError; the file never ends
+// short in silence.
 class RecordFileWriter {
  public:
-  explicit RecordFileWriter(const std::string& path);
+  // Creates `name` inside `folder`, through the folder's handle. Something of that name there
+  // already, a link above all, is an error: it is never followed, emptied or written.
+  RecordFileWriter(const ClaimedFolder& folder, std::string_view name);
   ~RecordFileWriter();
   RecordFileWriter(const RecordFileWriter&) = delete;
   RecordFileWriter& operator=(const RecordFileWriter&) = delete;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/claimed_folder.h"
+#include "platform/claimed_folder_hook.h"
 #include "platform/folders.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
@@ -105,7 +107,9 @@ bool FolderExists(const std::string& path) {
 
 FolderCreation CreateFolder(const std::string& path, std::error_code& error) {
   error.clear();
-  if (::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0) return FolderCreation::Created;
+  // The wide path outlives the call: freeing it before the last error is read may reset it.
+  const std::wstring widePath = WideFromUtf8(path);
+  if (::CreateDirectoryW(widePath.c_str(), nullptr) != 0) return FolderCreation::Created;
   error = LastError();
   // A file of that name gives ERROR_ALREADY_EXISTS too: the name is taken either way.
   return error.value() == ERROR_ALREADY_EXISTS ? FolderCreation::AlreadyThere
@@ -122,9 +126,10 @@ int CountSubfolders(const std::string& path) {
   WIN32_FIND_DATAW entry{};
   const FindHandle search(::FindFirstFileW(pattern.c_str(), &entry));
   if (search.Get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
     // An empty drive's root has not even "." to list.
-    if (::GetLastError() == ERROR_FILE_NOT_FOUND && FolderExists(path)) return 0;
-    throw IoError("cannot list", path, LastErrorText());
+    if (error == ERROR_FILE_NOT_FOUND && FolderExists(path)) return 0;
+    throw IoError("cannot list", path, SystemErrorText(static_cast<int>(error)));
   }
   int count = 0;
   do {
@@ -134,8 +139,56 @@ int CountSubfolders(const std::string& path) {
     // whose target is gone or loops counts as what it was made as and fails nothing.
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ++count;
   } while (::FindNextFileW(search.Get(), &entry) != 0);
-  if (::GetLastError() != ERROR_NO_MORE_FILES) throw IoError("cannot list", path, LastErrorText());
+  if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
+    throw IoError("cannot list", path, SystemErrorText(static_cast<int>(error)));
+  }
   return count;
+}
+
+struct ClaimedFolder::Handle {
+  explicit Handle(HANDLE handle) : folder(handle) {}
+  FileHandle folder;
+};
+
+ClaimedFolder::ClaimedFolder(std::string path, std::unique_ptr<Handle> handle)
+    : path_(std::move(path)), handle_(std::move(handle)) {}
+ClaimedFolder::ClaimedFolder(ClaimedFolder&&) noexcept = default;
+ClaimedFolder& ClaimedFolder::operator=(ClaimedFolder&&) noexcept = default;
+ClaimedFolder::~ClaimedFolder() = default;
+
+std::optional<ClaimedFolder> ClaimedFolder::Claim(const std::string& path) {
+  const std::wstring widePath = WideFromUtf8(path);
+  if (::CreateDirectoryW(widePath.c_str(), nullptr) == 0) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) return std::nullopt;
+    throw IoError("cannot create the folder", path, SystemErrorText(static_cast<int>(error)));
+  }
+  CallAfterFolderCreatedHook(path);
+  // Held without delete sharing, the folder can be neither renamed nor removed while it is
+  // written; a junction or link in its place is opened as itself and refused.
+  const HANDLE folder =
+      ::CreateFileW(widePath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open the folder", path, SystemErrorText(static_cast<int>(error)));
+  }
+  auto handle = std::make_unique<Handle>(folder);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(folder, &info) == 0) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open the folder", path, SystemErrorText(static_cast<int>(error)));
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    throw FolderReplacedError(path, "a link or a file was put in the new folder's place");
+  }
+  return ClaimedFolder(path, std::move(handle));
+}
+
+OthersCanChange WhoElseCanChange(const std::string&) {
+  return OthersCanChange::No;
 }
 
 struct RecordFileWriter::Handle {
@@ -143,13 +196,19 @@ struct RecordFileWriter::Handle {
   FileHandle file;
 };
 
-RecordFileWriter::RecordFileWriter(const std::string& path) : path_(path) {
-  // Created anew or emptied. Readers and writers elsewhere may open it meanwhile: a
-  // decryption may read a folder while an encryption is still writing into it.
+RecordFileWriter::RecordFileWriter(const ClaimedFolder& folder, std::string_view name)
+    : path_(JoinPath(folder.Path(), name)) {
+  // Created new: a file or link of that name is never emptied nor followed. Readers and
+  // writers elsewhere may open it meanwhile: a decryption may read a folder while an
+  // encryption is still writing into it.
+  const std::wstring widePath = WideFromUtf8(path_);
   const HANDLE file =
-      ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw IoError("cannot create", path, LastErrorText());
+      ::CreateFileW(widePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot create", path_, SystemErrorText(static_cast<int>(error)));
+  }
   handle_ = std::make_unique<Handle>(file);
 }
 
@@ -189,7 +248,8 @@ RecordFileReader::RecordFileReader(const std::string& path) : path_(path) {
   if (IsThereButNotRegularFile(path)) throw NotRegularFileError(path);
   // Read and write access, sharing both, as a result file has always been opened for
   // reading: a read-only or locked file is therefore unreadable. Nothing is ever written.
-  const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+  const std::wstring widePath = WideFromUtf8(path);
+  const HANDLE file = ::CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw IoError("cannot open", path, LastErrorText());

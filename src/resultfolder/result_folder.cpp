@@ -22,18 +22,12 @@ int GetDirectoryCount(const std::string& DirectoryName) {
   return platform::CountSubfolders(DirectoryName);
 }
 
-std::string ClaimResultFolder(const std::string& strCrypteDir) {
+platform::ClaimedFolder ClaimResultFolder(const std::string& strCrypteDir) {
   for (long long n = GetDirectoryCount(strCrypteDir) + 1;; ++n) {
     const std::string folder =
         platform::JoinPath(strCrypteDir, std::string(kResultFolderPrefix) + std::to_string(n));
-    std::error_code error;
-    switch (platform::CreateFolder(folder, error)) {
-      case platform::FolderCreation::Created:
-        return folder;
-      case platform::FolderCreation::AlreadyThere:
-        continue;
-      case platform::FolderCreation::Failed:
-        throw platform::IoError("cannot create the folder", folder, error.message());
+    if (std::optional<platform::ClaimedFolder> claimed = platform::ClaimedFolder::Claim(folder)) {
+      return std::move(*claimed);
     }
   }
 }
@@ -60,14 +54,15 @@ std::vector<std::uint8_t> SelectFileBytes(const TSelectRecord& record) {
   return bytes;
 }
 
-void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  platform::RecordFileWriter file(path);
+void WriteWholeFile(const platform::ClaimedFolder& folder, std::string_view name,
+                    std::span<const std::uint8_t> bytes) {
+  platform::RecordFileWriter file(folder, name);
   file.Write(bytes);
   file.Close();
 }
 
-void WriteEncodeFile(const std::string& path, const ArrInteger& codeNumbers) {
-  platform::RecordFileWriter file(path);
+void WriteEncodeFile(const platform::ClaimedFolder& folder, const ArrInteger& codeNumbers) {
+  platform::RecordFileWriter file(folder, kEncodeFileName);
   constexpr std::size_t kRecordsAPiece = 4096;
   std::array<std::uint8_t, kRecordsAPiece * kCodeNumberRecordSize> piece;
   for (std::size_t first = 0; first < codeNumbers.size(); first += kRecordsAPiece) {

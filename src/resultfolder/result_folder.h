@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cipher/my_secret.h"
+#include "platform/claimed_folder.h"
 #include "resultfolder/records.h"
 
 namespace yanzhou {
@@ -30,23 +31,24 @@ ResultFilePaths FilePathsOf(const std::string& folder);
 // folders further down do not count. Throws IoError.
 int GetDirectoryCount(const std::string& DirectoryName);
 
-// Creates the next result folder inside `strCrypteDir` and returns its path: Result_n with
-// n the number of folders there plus one, or the first number after it whose name is free.
+// Creates the next result folder inside `strCrypteDir` and holds it open: Result_n with n the
+// number of folders there plus one, or the first number after it whose name is free.
 // Creating the folder claims the name, so no result is ever written into an existing one.
-// Throws IoError.
-std::string ClaimResultFolder(const std::string& strCrypteDir);
+// Throws IoError, FolderReplacedError when the new folder was swapped before it was opened.
+platform::ClaimedFolder ClaimResultFolder(const std::string& strCrypteDir);
 
 // The bytes of the three files.
 std::vector<std::uint8_t> DataFileBytes(std::span<const TDataRecord> records);
 std::vector<std::uint8_t> EncodeFileBytes(const ArrInteger& codeNumbers);
 std::vector<std::uint8_t> SelectFileBytes(const TSelectRecord& record);
 
-// Writes a file anew with the given bytes. Throws IoError.
-void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// Writes a new file of the given bytes into a folder just claimed. Throws IoError.
+void WriteWholeFile(const platform::ClaimedFolder& folder, std::string_view name,
+                    std::span<const std::uint8_t> bytes);
 
-// Writes Encode.dat anew, a piece at a time, so that no copy of the whole file is made.
-// Throws IoError.
-void WriteEncodeFile(const std::string& path, const ArrInteger& codeNumbers);
+// Writes Encode.dat into a folder just claimed, a piece at a time, so that no copy of the
+// whole file is made. Throws IoError.
+void WriteEncodeFile(const platform::ClaimedFolder& folder, const ArrInteger& codeNumbers);
 
 // Select.dat: every whole record is read and the last one counts; nothing when the file
 // holds no whole record. Throws IoError when the file cannot be opened or read.

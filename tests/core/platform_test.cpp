@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/claimed_folder.h"
 #include "platform/code_page.h"
 #include "platform/folders.h"
 #include "platform/io_error.h"
@@ -25,6 +26,11 @@ namespace yanzhou::platform {
 namespace {
 
 using yanzhou::testing::TempFolder;
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  yanzhou::testing::WriteFileBytes(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
 TEST(AnsiCodePageForLocale, MapsLocalesAsWindowsDoes) {
   const std::vector<std::pair<const char*, int>> cases = {
@@ -243,10 +249,7 @@ TEST(Folders, CreateOneLevelAndTellWhatIsThere) {
 TEST(RecordFile, ReadsWholeRecordsOnly) {
   TempFolder folder;
   const std::string path = folder / "records";
-  RecordFileWriter writer(path);
-  const std::vector<std::uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  writer.Write(bytes);
-  writer.Close();
+  WriteBytes(path, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 
   RecordFileReader reader(path);
   std::array<std::uint8_t, 4> record{};
@@ -263,9 +266,7 @@ TEST(RecordFile, ReadsRecordsAcrossItsBuffer) {
   const std::string path = folder / "big";
   std::vector<std::uint8_t> bytes(200003);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
-  RecordFileWriter writer(path);
-  writer.Write(bytes);
-  writer.Close();
+  WriteBytes(path, bytes);
   RecordFileReader reader(path);
   std::array<std::uint8_t, 8> record{};
   std::size_t at = 0;
@@ -295,9 +296,7 @@ TEST(RecordFile, ReadsManyRecordsAtOnceAsOneByOne) {
     const std::string path = folder / "records";
     std::vector<std::uint8_t> bytes(c.fileSize);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
-    RecordFileWriter writer(path);
-    writer.Write(bytes);
-    writer.Close();
+    WriteBytes(path, bytes);
 
     RecordFileReader reader(path);
     std::array<std::uint8_t, 4> record{};
@@ -328,9 +327,7 @@ TEST(RecordFile, ReadsWhatWasAddedAfterOpening) {
       const std::string path = folder / "growing";
       std::vector<std::uint8_t> bytes(sizeAtOpening + 100003);
       for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
-      RecordFileWriter writer(path);
-      writer.Write({bytes.data(), sizeAtOpening});
-      writer.Close();
+      WriteBytes(path, {bytes.begin(), bytes.begin() + long(sizeAtOpening)});
 
       RecordFileReader reader(path);
       EXPECT_EQ(reader.SizeWhenOpened(), sizeAtOpening);
@@ -359,7 +356,6 @@ TEST(RecordFile, ReportsWhatCannotBeOpenedOrWritten) {
   TempFolder folder;
   EXPECT_THROW(RecordFileReader(folder / "missing"), IoError);
   EXPECT_THROW(RecordFileReader(folder.Path()), IoError);  // a folder is no record file
-  EXPECT_THROW(RecordFileWriter(folder / "missing/file"), IoError);
 }
 
 // A write that runs into the file-size limit fails loudly instead of leaving a short file.
@@ -373,7 +369,9 @@ TEST(RecordFile, FailsLoudlyAtTheFileSizeLimit) {
   getrlimit(RLIMIT_FSIZE, &limit);
   const rlimit small{100, limit.rlim_max};
   setrlimit(RLIMIT_FSIZE, &small);
-  RecordFileWriter writer(folder / "limited");
+  const std::optional<ClaimedFolder> claimed = ClaimedFolder::Claim(folder / "claimed");
+  ASSERT_TRUE(claimed);
+  RecordFileWriter writer(*claimed, "limited");
   EXPECT_THROW(writer.Write(std::vector<std::uint8_t>(1000)), IoError);
   setrlimit(RLIMIT_FSIZE, &limit);
 #endif
