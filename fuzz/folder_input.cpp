@@ -64,6 +64,8 @@ const char* EndName(RunOutcome::End end) {
       return "refused";
     case RunOutcome::End::Failed:
       return "failed";
+    case RunOutcome::End::NotStarted:
+      return "not started";
   }
   return "?";
 }
@@ -109,6 +111,8 @@ Expected Expect(const FolderInput& input) {
     expected.end = RunOutcome::End::Failed;
     return expected;
   }
+  // An input is never as large as the Data.dat that is refused for its size (more records
+  // than any folder the program writes); the reliability tests cover that refusal.
   expected.textShown = true;
   if (compareText) expected.text = literal.text;
   expected.advances = static_cast<long long>(input.data.size() / 8);

@@ -9,6 +9,7 @@
 #include "platform/io_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "workeroperations/detached_worker.h"
 #include "workspace/workspace.h"
 
 namespace yanzhou::cli {
@@ -66,10 +67,17 @@ std::string AsPrintedText(std::u16string_view text) {
   return platform::Utf16ToUtf8(printed);
 }
 
+RunOutcome Await(const std::shared_future<RunOutcome>& run) {
+  if (const std::optional<std::string> reason = NotStartedReason(run)) {
+    return RunOutcome::NotStarted("cannot start a thread for the run: " + *reason);
+  }
+  return run.get();
+}
+
 // The run's own message told the user already, unless --quiet kept it back; a failure is
 // silent in the worker and always told here.
 int Finish(const RunOutcome& outcome, const Arguments& arguments) {
-  if (outcome.end == RunOutcome::End::Failed || arguments.quiet) return Fail(outcome.reason);
+  if (outcome.end != RunOutcome::End::Refused || arguments.quiet) return Fail(outcome.reason);
   return kExitFailed;
 }
 
@@ -96,12 +104,15 @@ int RunEncrypt(const Arguments& arguments) {
   }
   const TempDirOutcome workspace = CreateTempDir(currentDirectory);
   if (!arguments.quiet) WriteError(platform::Utf16ToUtf8(workspace.status) + "\n");
-  if (!workspace.workspace) return Fail(kNoWorkspaceText);
+  if (!workspace.workspace) {
+    Fail(kNoWorkspaceText);
+    return Fail("cannot create the folder " + workspace.failure->path + ": " +
+                workspace.failure->reason);
+  }
 
   auto operations = std::make_shared<ConsoleOperations>(source, arguments.quiet);
-  const RunOutcome outcome =
-      TMyThread::Create({operations, std::make_shared<EncryptionLocks>(), workspace.workspace})
-          .get();
+  const RunOutcome outcome = Await(
+      TMyThread::Create({operations, std::make_shared<EncryptionLocks>(), workspace.workspace}));
   operations->ClearProgress();
   if (outcome.end != RunOutcome::End::Done) return Finish(outcome, arguments);
   if (const auto failure = WriteOut(outcome.resultFolder + "\n")) {
@@ -113,10 +124,8 @@ int RunEncrypt(const Arguments& arguments) {
 
 int RunDecrypt(const Arguments& arguments) {
   auto operations = std::make_shared<ConsoleOperations>(std::u16string(), arguments.quiet);
-  const RunOutcome outcome =
-      TMyThreadDecode::Create({operations, std::make_shared<DecryptionLocks>()},
-                              FilePathsOf(*arguments.path))
-          .get();
+  const RunOutcome outcome = Await(TMyThreadDecode::Create(
+      {operations, std::make_shared<DecryptionLocks>()}, FilePathsOf(*arguments.path)));
   operations->ClearProgress();
   if (outcome.end != RunOutcome::End::Done) return Finish(outcome, arguments);
   if (const auto failure = WriteOut(AsPrintedText(operations->DecryptedText()))) {

@@ -1,3 +1,5 @@
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -6,8 +8,12 @@
 #include "cli/console_output.h"
 #include "platform/code_page.h"
 #include "platform/process_signals.h"
+#include "platform/text.h"
+#include "workeroperations/run_outcome.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace yanzhou::cli;
   // Both turn into failed writes that are reported and end with status 1.
   yanzhou::platform::IgnoreFileSizeLimitSignal();
@@ -39,4 +45,19 @@ int main(int argc, char** argv) {
       return RunDecrypt(*arguments);
   }
   return kExitUsage;
+}
+
+}  // namespace
+
+// The last line only: every failure the commands foresee is reported where it happens.
+int main(int argc, char** argv) {
+  using namespace yanzhou::cli;
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    WriteError("yanzhou-cli: " + yanzhou::platform::Utf16ToUtf8(yanzhou::kOutOfMemoryText) + "\n");
+  } catch (const std::exception& error) {
+    WriteError(std::string("yanzhou-cli: ") + error.what() + "\n");
+  }
+  return kExitFailed;
 }

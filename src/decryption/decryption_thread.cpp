@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <optional>
 
 #include "cipher/my_secret.h"
@@ -26,10 +27,13 @@ std::u16string NotRegularFileText(const std::string& path) {
   return u"解密文件" + platform::PathToText(path) + u"不是普通文件，解密失败";
 }
 
-RunOutcome RefuseNotRegularFile(WorkerOperations& operations, const std::string& path) {
-  const std::u16string text = NotRegularFileText(path);
+RunOutcome RefuseWith(WorkerOperations& operations, const std::u16string& text) {
   operations.Message(text);
   return RunOutcome::Refused(platform::Utf16ToUtf8(text));
+}
+
+RunOutcome RefuseNotRegularFile(WorkerOperations& operations, const std::string& path) {
+  return RefuseWith(operations, NotRegularFileText(path));
 }
 
 const std::string* FirstNotRegularFile(const ResultFilePaths& paths) {
@@ -53,11 +57,71 @@ struct Decoder {
   }
 };
 
+// No folder the program writes holds more than this in Data.dat: the longest text it encrypts
+// has no more code units, and each unit, a line break's two included, is one record.
+std::u16string TooLargeText(const std::string& path, std::uint64_t size) {
+  return u"解密文件" + platform::PathToText(path) + u"有" +
+         platform::DecimalText(static_cast<long long>(size)) +
+         u"字节，超出了加密结果可能的大小，该文件已损坏，解密失败";
+}
+
+// What reading Data.dat came to: the text rebuilt, and what stopped it short.
+struct DataReading {
+  std::u16string text;
+  std::optional<std::string> readFailure;  // a read failed after the file opened
+  std::optional<std::u16string> refusal;   // no regular file, or more than a folder holds
+};
+
+// Reads and decodes Data.dat; the caller holds DecryptDataLock and tells what is to be told
+// once it has let go of it. A file larger than any the program writes is refused before it is
+// read, and one that grows past that while it is read as soon as it does. Throws IoError when
+// the file cannot be opened.
+DataReading ReadDataFile(const std::string& path, const Decoder& decoder,
+                         WorkerOperations& operations) {
+  DataReading reading;
+  std::optional<platform::RecordFileReader> data;
+  try {
+    data.emplace(path);
+  } catch (const platform::NotRegularFileError& error) {
+    reading.refusal = NotRegularFileText(error.Path());
+    return reading;
+  }
+  if (data->SizeWhenOpened() / TDataRecord::kSize > kMostDataRecords) {
+    reading.refusal = TooLargeText(path, data->SizeWhenOpened());
+    return reading;
+  }
+  try {
+    std::array<std::uint8_t, TDataRecord::kSize> record{};
+    for (std::uint64_t count = 0; data->ReadRecord(record); ++count) {
+      if (count == kMostDataRecords) {
+        reading.refusal = TooLargeText(path, (count + 1) * TDataRecord::kSize);
+        return reading;
+      }
+      operations.AdvanceProgress();
+      decoder.Append(TDataRecord::ReadFrom(record.data()), reading.text);
+    }
+  } catch (const platform::IoError& error) {
+    reading.readFailure = error.what();
+  }
+  return reading;
+}
+
 }  // namespace
 
-std::shared_future<RunOutcome> TMyThreadDecode::Create(Shared shared, ResultFilePaths paths) {
-  return StartDetachedWorker(
-      [shared = std::move(shared), paths = std::move(paths)] { return Execute(shared, paths); });
+std::shared_future<RunOutcome> TMyThreadDecode::Create(Shared shared,
+                                                       ResultFilePaths paths) noexcept {
+  try {
+    return StartDetachedWorker([shared = std::move(shared), paths = std::move(paths)] {
+      try {
+        return Execute(shared, paths);
+      } catch (const std::bad_alloc&) {
+        // What the run held is freed by now, which leaves memory for the box.
+        return RefuseWith(*shared.operations, std::u16string(kOutOfMemoryText) + u"，解密失败");
+      }
+    });
+  } catch (...) {
+    return {};  // not even the memory to start: NotStartedReason says so
+  }
 }
 
 RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths& paths) {
@@ -99,33 +163,16 @@ RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths&
 
   CodeNumberSlots slots(codeNumbers);
   const Decoder decoder{secret, slots, *codec};
-  std::u16string text;
-  std::optional<std::string> readFailure;
-  std::optional<std::string> notRegularData;
-  {
+  DataReading reading;
+  try {
     const std::lock_guard dataLock(locks.DecryptDataLock);
-    std::optional<platform::RecordFileReader> data;
-    try {
-      data.emplace(paths.data);
-    } catch (const platform::NotRegularFileError& error) {
-      notRegularData = error.Path();  // told once the lock is released
-    } catch (const platform::IoError& error) {
-      return RunOutcome::Failed(error.what());
-    }
-    try {
-      std::array<std::uint8_t, TDataRecord::kSize> record{};
-      while (data && data->ReadRecord(record)) {
-        operations.AdvanceProgress();
-        decoder.Append(TDataRecord::ReadFrom(record.data()), text);
-      }
-    } catch (const platform::IoError& error) {
-      readFailure = error.what();
-    }
+    reading = ReadDataFile(paths.data, decoder, operations);
+  } catch (const platform::IoError& error) {
+    return RunOutcome::Failed(error.what());
   }
-
-  if (notRegularData) return RefuseNotRegularFile(operations, *notRegularData);
-  operations.ShowDecryptedText(text);
-  if (readFailure) return RunOutcome::Failed(*readFailure);
+  if (reading.refusal) return RefuseWith(operations, *reading.refusal);
+  operations.ShowDecryptedText(reading.text);
+  if (reading.readFailure) return RunOutcome::Failed(*reading.readFailure);
   operations.Message(std::u16string(kDecryptedText));
   return RunOutcome::Done();
 }

@@ -26,8 +26,9 @@ class TMyThreadDecode {
     std::shared_ptr<DecryptionLocks> locks;
   };
 
-  // Starts a run on a thread of its own, which frees itself when the run ends.
-  static std::shared_future<RunOutcome> Create(Shared shared, ResultFilePaths paths);
+  // Starts a run on a thread of its own, which frees itself when the run ends. When no thread
+  // can be started, NotStartedReason of the future says why.
+  static std::shared_future<RunOutcome> Create(Shared shared, ResultFilePaths paths) noexcept;
 
   // The run itself, on the calling thread.
   static RunOutcome Execute(const Shared& shared, const ResultFilePaths& paths);

@@ -1,6 +1,7 @@
 #include "encryption/encryption_thread.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 #include "cipher/my_secret.h"
 #include "encryption/record_building.h"
 #include "encryption/text_scan.h"
+#include "platform/claimed_folder.h"
 #include "platform/code_page.h"
 #include "platform/folders.h"
 #include "platform/io_error.h"
@@ -72,10 +74,41 @@ std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultConte
   return folder.Path();
 }
 
+// Whoever else can change the workspace can swap a result folder for another or read it: the
+// user is told before anything is written, and the run goes on.
+void WarnOfOthers(const TMyThread::Shared& shared) {
+  const std::string& root = shared.workspace->TempDir;
+  for (const std::string& folder : {root, platform::JoinPath(root, kStrCrypteName)}) {
+    switch (platform::WhoElseCanChange(folder)) {
+      case platform::OthersCanChange::OwnedByAnother:
+        shared.operations->Message(u"警告：加密结果文件夹" + PathToText(folder) +
+                                   u"属于其他用户，他人可以替换或读取加密结果");
+        return;
+      case platform::OthersCanChange::WritableByOthers:
+        shared.operations->Message(u"警告：任何用户都可以改写加密结果文件夹" + PathToText(folder) +
+                                   u"，他人可以替换或读取加密结果");
+        return;
+      case platform::OthersCanChange::No:
+        break;
+    }
+  }
+}
+
 }  // namespace
 
-std::shared_future<RunOutcome> TMyThread::Create(Shared shared) {
-  return StartDetachedWorker([shared = std::move(shared)] { return Execute(shared); });
+std::shared_future<RunOutcome> TMyThread::Create(Shared shared) noexcept {
+  try {
+    return StartDetachedWorker([shared = std::move(shared)] {
+      try {
+        return Execute(shared);
+      } catch (const std::bad_alloc&) {
+        // What the run held is freed by now, which leaves memory for the box.
+        return Refuse(*shared.operations, std::u16string(kOutOfMemoryText) + u"，加密失败");
+      }
+    });
+  } catch (...) {
+    return {};  // not even the memory to start: NotStartedReason says so
+  }
 }
 
 RunOutcome TMyThread::Execute(const Shared& shared) {
@@ -112,6 +145,7 @@ RunOutcome TMyThread::Execute(const Shared& shared) {
   found.EncodeSelect = secret.EncodeSelect;
   const ResultContent content{BuildDataRecords(found, codeNumbers, *codec), codeNumbers,
                               TSelectRecord{found.EncodeSelect, found.longValue}};
+  WarnOfOthers(shared);
   std::string resultFolder;
   try {
     resultFolder = WriteResultFolder(shared, content);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "encryption/encryption_locks.h"
+#include "resultfolder/result_folder.h"
 #include "workeroperations/run_outcome.h"
 #include "workeroperations/worker_operations.h"
 #include "workspace/workspace.h"
@@ -12,6 +13,7 @@
 namespace yanzhou {
 
 inline constexpr int kMaxSourceLength = 100000;
+static_assert(kMaxSourceLength == kMostDataRecords, "a record for each code unit");
 
 inline constexpr std::u16string_view kTooLongText = u"待加密字符串最大长度超过100000，加密失败";
 inline constexpr std::u16string_view kScanDoneText = u"加密成功，总共处理了";
@@ -31,8 +33,9 @@ class TMyThread {
   };
 
   // Starts a run on a thread of its own, which frees itself when the run ends. Everything in
-  // `shared` stays alive until then.
-  static std::shared_future<RunOutcome> Create(Shared shared);
+  // `shared` stays alive until then. When no thread can be started, NotStartedReason of the
+  // future says why.
+  static std::shared_future<RunOutcome> Create(Shared shared) noexcept;
 
   // The run itself, on the calling thread.
   static RunOutcome Execute(const Shared& shared);

@@ -7,7 +7,9 @@
 #include "platform/folder_listing.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "resultfolder/result_folder.h"
+#include "workeroperations/detached_worker.h"
 
 namespace yanzhou::forms {
 namespace {
@@ -55,8 +57,13 @@ void FolderChooserModel::FileListBox1Change() {
 }
 
 // Every press starts a further worker on its own copy of the paths.
+// A run that cannot be started says why and leaves the chooser open, to try again.
 void FolderChooserModel::Button1Click() {
-  TMyThreadDecode::Create({operations_, locks_}, FilePathsOf(DecryptFolder));
+  const auto run = TMyThreadDecode::Create({operations_, locks_}, FilePathsOf(DecryptFolder));
+  if (const std::optional<std::string> reason = NotStartedReason(run)) {
+    view_.ShowCommandBox(BelowEachOther(kDecryptionNotStartedText, platform::PathToText(*reason)));
+    return;
+  }
   view_.CloseChooser();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The program's own texts on its windows, menus and command boxes, shared by every front end.
@@ -19,6 +20,12 @@ inline constexpr std::u16string_view kAuthorCaption = u"作者";         // N8
 
 inline constexpr std::u16string_view kWorkspaceNotReadyText = u"加密临时文件夹创建失败";
 inline constexpr std::u16string_view kEmptySourceText = u"请输入待加密字符串";
+// The workspace's folder that could not be made, below kWorkspaceNotReadyText: the folder, then
+// the system's reason.
+inline constexpr std::u16string_view kFolderNotMadeText = u"无法创建文件夹";
+// No thread could be started for a run; the system's reason follows on the next line.
+inline constexpr std::u16string_view kEncryptionNotStartedText = u"系统资源不足，无法开始加密";
+inline constexpr std::u16string_view kDecryptionNotStartedText = u"系统资源不足，无法开始解密";
 inline constexpr std::u16string_view kAboutCaption = u"关于砚舟";
 inline constexpr std::u16string_view kAboutText =
     u"作者是一名喜欢在业余时间为自己和朋友写些小工具的程序员。";
@@ -27,5 +34,15 @@ inline constexpr std::u16string_view kChooserCaption = u"请选择解密文件�
 inline constexpr std::u16string_view kOkCaption = u"确定";  // Button1
 inline constexpr std::u16string_view kResultFolderRecognisedText =
     u"你打开了加密文件存放目录，请点击确定解密。";
+
+// A box's text: the program's sentence, and below it what failed and where, when that is known.
+inline std::u16string BelowEachOther(std::u16string_view sentence, std::u16string_view detail) {
+  std::u16string text(sentence);
+  if (!detail.empty()) {
+    text += u"\n";
+    text += detail;
+  }
+  return text;
+}
 
 }  // namespace yanzhou::forms

@@ -1,6 +1,7 @@
 #include "forms/main_thread_operations.h"
 
 #include <atomic>
+#include <exception>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,10 @@ class MainThreadOperations::Waiter {
   std::future<void> Future() { return promise_.get_future(); }
   void Release() {
     if (!released_.exchange(true)) promise_.set_value();
+  }
+  // The request failed on the main thread (out of memory, say): the worker gets the error.
+  void Fail(std::exception_ptr error) {
+    if (!released_.exchange(true)) promise_.set_exception(std::move(error));
   }
   bool Released() const { return released_; }
 
@@ -40,13 +45,20 @@ void MainThreadOperations::Release() {
 
 // Once the queue is closed the request is answered here, on the worker's thread, with no
 // controls, which touches nothing of the main thread's.
+// An error that a request throws on the main thread is the worker's, thrown from here: the
+// main thread goes on, the worker's run ends.
 void MainThreadOperations::Ask(Request request) {
   auto waiter = std::make_shared<Waiter>();
   std::future<void> done = waiter->Future();
-  if (!queue_.Post([this, request, waiter] { request(controls_, waiter); })) {
-    request(nullptr, waiter);
-  }
-  done.wait();
+  const auto answer = [request, waiter](WorkerControlsView* controls) {
+    try {
+      request(controls, waiter);
+    } catch (...) {
+      waiter->Fail(std::current_exception());
+    }
+  };
+  if (!queue_.Post([this, answer] { answer(controls_); })) answer(nullptr);
+  done.get();
 }
 
 void MainThreadOperations::Do(std::function<void(WorkerControlsView& controls)> action) {

@@ -7,6 +7,7 @@
 #include "forms/form_texts.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "workeroperations/detached_worker.h"
 
 namespace yanzhou::forms {
 
@@ -31,8 +32,14 @@ void MainWindowLogic::FormCreate(StartUpView& startUp) {
     TempDirOutcome workspace = CreateTempDir(currentDir);
     startUp.SetStatus(workspace.status);
     workspace_ = std::move(workspace.workspace);
+    if (workspace.failure) {
+      workspaceFailure_ = std::u16string(kFolderNotMadeText) +
+                          platform::PathToText(workspace.failure->path) + u"：" +
+                          platform::PathToText(workspace.failure->reason);
+    }
   } catch (const std::exception& error) {
-    startUp.ShowErrorBox(platform::PathToText(error.what()));
+    workspaceFailure_ = platform::PathToText(error.what());
+    startUp.ShowErrorBox(workspaceFailure_);
   }
 }
 
@@ -53,10 +60,15 @@ void MainWindowLogic::N6Click() {
   const bool ready = workspace_ != nullptr && workspace_->Sucess;
   const bool empty = view_.SourceIsEmpty();
   if (!ready) {
-    view_.ShowCommandBox(std::u16string(kWorkspaceNotReadyText));
+    view_.ShowCommandBox(BelowEachOther(kWorkspaceNotReadyText, workspaceFailure_));
   } else if (!empty) {
     view_.SetSourceReadOnly(true);
-    TMyThread::Create({operations_, locks_, workspace_});
+    const auto run = TMyThread::Create({operations_, locks_, workspace_});
+    if (const std::optional<std::string> reason = NotStartedReason(run)) {
+      view_.SetSourceReadOnly(false);
+      view_.ShowCommandBox(
+          BelowEachOther(kEncryptionNotStartedText, platform::PathToText(*reason)));
+    }
   } else {
     view_.ShowCommandBox(std::u16string(kEmptySourceText));
   }

@@ -75,7 +75,8 @@ class MainWindowLogic {
   // 关闭软件.
   void N5Click();
   // 加密: with a ready workspace and a text, makes Memo1 read-only and starts an encryption,
-  // which reads the text itself; otherwise says why not. Returns at once.
+  // which reads the text itself; otherwise says why not, and where the workspace failed.
+  // Returns at once; a run that cannot be started leaves Memo1 editable and says why.
   void N6Click();
   // 解密: the folder chooser.
   void N7Click();
@@ -92,6 +93,8 @@ class MainWindowLogic {
   std::shared_ptr<WorkerOperations> operations_;
   std::shared_ptr<EncryptionLocks> locks_;
   std::shared_ptr<const TCreateFileDirFlagObj> workspace_;
+  // Why there is no workspace, told below the Encrypt command's box: what failed and where.
+  std::u16string workspaceFailure_;
 };
 
 }  // namespace yanzhou::forms

@@ -222,6 +222,13 @@ RecordFileReader::RecordFileReader(const std::string& path) : path_(path) {
 
 RecordFileReader::~RecordFileReader() = default;
 
+void RecordFileReader::Seek(std::uint64_t offset) {
+  if (::lseek(handle_->fd.Get(), static_cast<off_t>(offset), SEEK_SET) < 0) {
+    const int error = errno;
+    throw IoError("cannot read", path_, SystemErrorText(error));
+  }
+}
+
 std::size_t RecordFileReader::ReadSome(std::uint8_t* into, std::size_t capacity) {
   while (true) {
     const ssize_t got = ::read(handle_->fd.Get(), into, capacity);

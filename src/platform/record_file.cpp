@@ -46,6 +46,13 @@ std::size_t RecordFileReader::ReadRecords(std::span<std::uint8_t> records, std::
   return filled / recordSize;
 }
 
+void RecordFileReader::SkipTo(std::uint64_t offset) {
+  Seek(offset);
+  begin_ = 0;
+  end_ = 0;
+  atEnd_ = false;
+}
+
 // Reads on until `wanted` bytes are buffered or the file has ended.
 bool RecordFileReader::Refill(std::size_t wanted) {
   std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);

@@ -65,6 +65,10 @@ class RecordFileReader {
   // it and the file holds; how many that was. Bytes of `records` past them may have changed.
   std::size_t ReadRecords(std::span<std::uint8_t> records, std::size_t recordSize);
 
+  // Goes on reading at `offset` bytes from the file's start; what was buffered is dropped.
+  // Throws IoError.
+  void SkipTo(std::uint64_t offset);
+
   // The file's size when it was opened, in bytes. It may grow or shrink while it is read.
   std::uint64_t SizeWhenOpened() const { return sizeWhenOpened_; }
 
@@ -77,6 +81,8 @@ class RecordFileReader {
   // Called by each platform's constructor once the file is open.
   void Opened(std::uint64_t size);
   bool Refill(std::size_t wanted);
+  // Moves the platform's file position. Throws IoError.
+  void Seek(std::uint64_t offset);
   // Reads what the file gives, at most `capacity` bytes; 0 at its end. Throws IoError.
   std::size_t ReadSome(std::uint8_t* into, std::size_t capacity);
 

@@ -264,6 +264,15 @@ RecordFileReader::RecordFileReader(const std::string& path) : path_(path) {
 
 RecordFileReader::~RecordFileReader() = default;
 
+void RecordFileReader::Seek(std::uint64_t offset) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = static_cast<LONGLONG>(offset);
+  if (::SetFilePointerEx(handle_->file.Get(), distance, nullptr, FILE_BEGIN) == 0) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot read", path_, SystemErrorText(static_cast<int>(error)));
+  }
+}
+
 std::size_t RecordFileReader::ReadSome(std::uint8_t* into, std::size_t capacity) {
   DWORD got = 0;
   if (::ReadFile(handle_->file.Get(), into, static_cast<DWORD>(capacity), &got, nullptr) == 0) {

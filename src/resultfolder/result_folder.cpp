@@ -77,6 +77,9 @@ void WriteEncodeFile(const platform::ClaimedFolder& folder, const ArrInteger& co
 
 std::optional<TSelectRecord> ReadSelectFile(const std::string& path) {
   platform::RecordFileReader file(path);
+  const std::uint64_t records = file.SizeWhenOpened() / TSelectRecord::kSize;
+  if (records > 1) file.SkipTo((records - 1) * TSelectRecord::kSize);
+  // Read on to the end from there: records added since it was opened come later still.
   std::array<std::uint8_t, TSelectRecord::kSize> record{};
   std::optional<TSelectRecord> last;
   while (file.ReadRecord(record)) last = TSelectRecord::ReadFrom(record.data());

@@ -18,6 +18,10 @@ inline constexpr std::string_view kDataFileName = "Data.dat";
 inline constexpr std::string_view kEncodeFileName = "Encode.dat";
 inline constexpr std::string_view kSelectFileName = "Select.dat";
 
+// The most records a Data.dat the program writes holds: one for each code unit of the longest
+// text an encryption takes.
+inline constexpr std::uint64_t kMostDataRecords = 100000;
+
 struct ResultFilePaths {
   std::string data;
   std::string encode;
@@ -50,8 +54,9 @@ void WriteWholeFile(const platform::ClaimedFolder& folder, std::string_view name
 // whole file is made. Throws IoError.
 void WriteEncodeFile(const platform::ClaimedFolder& folder, const ArrInteger& codeNumbers);
 
-// Select.dat: every whole record is read and the last one counts; nothing when the file
-// holds no whole record. Throws IoError when the file cannot be opened or read.
+// Select.dat: the last whole record counts; nothing when the file holds no whole record. It is
+// found by the file's size, so a file of any size costs one read. Throws IoError when the
+// file cannot be opened or read.
 std::optional<TSelectRecord> ReadSelectFile(const std::string& path);
 
 // The code numbers of Encode.dat's slots that have a record, the first record's in slot 0:

@@ -35,16 +35,19 @@ TempDirOutcome CreateTempDir(const std::string& CurrentDir) {
     }
   }
   if (allThere) {
-    return {std::u16string(kWorkspaceFoundText) + platform::PathToText(root), FilledRecord(root)};
+    return {std::u16string(kWorkspaceFoundText) + platform::PathToText(root), FilledRecord(root),
+            std::nullopt};
   }
 
   for (const std::string& folder : folders) {
     std::error_code error;
     if (!platform::EnsureFolder(folder, error)) {
-      return {std::u16string(kWorkspaceFailedText), nullptr};
+      return {std::u16string(kWorkspaceFailedText), nullptr,
+              FolderFailure{folder, error.message()}};
     }
   }
-  return {std::u16string(kWorkspaceCreatedText) + platform::PathToText(root), FilledRecord(root)};
+  return {std::u16string(kWorkspaceCreatedText) + platform::PathToText(root), FilledRecord(root),
+          std::nullopt};
 }
 
 }  // namespace yanzhou

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,16 @@ class TCreateFileDirFlagObj {
   std::string DirectoryDir;
 };
 
+// A workspace folder that could not be made: which, and the system's reason.
+struct FolderFailure {
+  std::string path;
+  std::string reason;
+};
+
 struct TempDirOutcome {
   std::u16string status;                                   // for the status line
   std::shared_ptr<const TCreateFileDirFlagObj> workspace;  // empty when the folders are missing
+  std::optional<FolderFailure> failure;                    // why they are missing
 };
 
 // Makes sure that `CurrentDir` holds CrypteResult with StrCrypte, FileCrypte and

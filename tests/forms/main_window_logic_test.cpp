@@ -226,7 +226,16 @@ TEST_F(MainWindowLogicTest, EncryptChecksTheWorkspaceThenTheText) {
           << shape.name;
       EXPECT_FALSE(operations->SourceReadOnly()) << shape.name << ": the run made it editable";
     } else {
-      EXPECT_EQ(window.commandBoxes, std::vector{shape.box}) << shape.name;
+      ASSERT_EQ(window.commandBoxes.size(), 1u) << shape.name;
+      const std::u16string& box = window.commandBoxes.front();
+      if (shape.workspace == Workspace::Failed && shape.box == notReady) {
+        // Below the sentence: which folder could not be made, then the system's reason.
+        const std::u16string where = notReady + u"\n无法创建文件夹" +
+                                     yanzhou::testing::ToText(here / "CrypteResult") + u"：";
+        EXPECT_TRUE(box.starts_with(where) && box.size() > where.size()) << shape.name;
+      } else {
+        EXPECT_EQ(box, shape.box) << shape.name;
+      }
       EXPECT_FALSE(window.readOnly) << shape.name;
       EXPECT_TRUE(operations->Events().empty()) << shape.name;
     }

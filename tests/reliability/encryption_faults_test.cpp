@@ -183,7 +183,8 @@ TEST(CliEncryptionFaults, EachFaultIsToldOnStandardErrorWithStatus1) {
   if (testing::RunningAsRoot()) {
     faults.push_back({"the current folder is read-only: no workspace",
                       {fresh.Path(), text, true, 0},
-                      "加密临时文件夹创建失败"});
+                      "加密临时文件夹创建失败\nyanzhou-cli: cannot create the folder " +
+                          fresh.Path() + "/CrypteResult: " + std::strerror(EACCES)});
     faults.push_back(
         {"the workspace is read-only: no result folder",
          {root.Path(), text, true, 0},

@@ -76,7 +76,7 @@ TEST_F(Unprivileged, AnEncryptionIntoAWorkspaceItMayNotWriteFailsQuietly) {
   const std::vector<ClosedWorkspaceCase> cases = {
       {"StrCrypte is read-only: no result folder", strCrypteMode(0555), 022,
        "cannot create the folder"},
-      {"StrCrypte may not be listed: no number for the folder", strCrypteMode(0333), 022,
+      {"StrCrypte may not be listed: no number for the folder", strCrypteMode(0300), 022,
        "cannot list"},
       {"CrypteResult is read-only and StrCrypte is gone",
        [](Workbench& b) {

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/paths.h"
@@ -136,7 +138,11 @@ TEST_F(MainWindowTest, EncryptWithoutWorkspaceSaysSoAndStartsNothing) {
       [&](const MessageBoxTestHook::Box&) { modalWhileOpen = QApplication::activeModalWidget(); });
   form.N6->trigger();
 
-  ASSERT_EQ(boxes_.Texts(), QStringList{QStringLiteral("加密临时文件夹创建失败")});
+  // Below the sentence: which folder could not be made, and why.
+  ASSERT_EQ(boxes_.Texts(),
+            QStringList{QStringLiteral("加密临时文件夹创建失败\n无法创建文件夹") +
+                        QString::fromStdString(folder_ / "CrypteResult") + QStringLiteral("：") +
+                        QString::fromLocal8Bit(std::strerror(EEXIST))});
   const MessageBoxTestHook::Box& box = boxes_.Boxes().front();
   EXPECT_EQ(box.kind, BoxKind::Command);
   EXPECT_EQ(box.caption, ApplicationTitle());
