@@ -242,6 +242,38 @@ TEST_F(Decryption, StopsWhereTheFolderCannotBeDecrypted) {
   }
 }
 
+// No folder the program writes holds more Data.dat records than the longest text has code
+// units. A Data.dat of that many is decrypted; one record more and it is refused before a
+// record is read. Select.dat's last whole record counts however many come before it.
+TEST_F(Decryption, RefusesADataDatLargerThanAnyResultFolderBeforeReadingIt) {
+  std::string selects;
+  for (int i = 0; i < 999; ++i) selects += SelectRecord(1, i);
+  selects += SelectRecord(0, 7) + "\x02\0\0"s;
+  std::string most;
+  for (std::uint64_t i = 0; i < kMostDataRecords; ++i) most += RawRecord("a", 1);
+  testing::TempFolder root;
+
+  const auto whole =
+      bench.Decrypt(MakeFolder(root, "most", {selects, EncodeRecords(3), most + "1234567"}));
+  EXPECT_EQ(whole.outcome.end, RunOutcome::End::Done) << whole.outcome.reason;
+  EXPECT_EQ(whole.operations->DecryptedBox(), std::u16string(kMostDataRecords, u'a') + u"\r\n");
+  EXPECT_EQ(whole.operations->Messages().front(), u"解密端总共有：7字符");
+
+  const std::string folder =
+      MakeFolder(root, "more", {selects, EncodeRecords(3), most + RawRecord("a", 1)});
+  const auto run = bench.Decrypt(folder);
+  EXPECT_EQ(run.outcome.end, RunOutcome::End::Refused);
+  EXPECT_EQ(run.operations->Messages(),
+            (std::vector<std::u16string>{
+                u"解密端总共有：7字符",
+                u"解密文件" + platform::PathToText(FilePathsOf(folder).data) +
+                    u"有800008字节，超出了加密结果可能的大小，该文件已损坏，解密失败"}));
+  for (const auto& event : run.operations->Events()) {
+    EXPECT_NE(event.kind, Kind::ShowText);
+    EXPECT_NE(event.kind, Kind::Advance);
+  }
+}
+
 // A folder in a file's place is refused with a message naming it, before anything is read.
 TEST_F(Decryption, RefusesFilesThatAreFolders) {
   testing::TempFolder root;

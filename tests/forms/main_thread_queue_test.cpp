@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -90,6 +91,7 @@ class RecordingControls : public WorkerControlsView {
   }
   void ShowDecryptedText(const std::u16string& text) override {
     log.push_back("show");
+    if (std::exchange(showRunsOutOfMemory, false)) throw std::bad_alloc();
     shown.push_back(text);
   }
   void SetProgressMaximum(int maximum) override {
@@ -124,6 +126,7 @@ class RecordingControls : public WorkerControlsView {
   };
 
   std::u16string source = u"a\r\nb";
+  bool showRunsOutOfMemory = false;  // the next ShowDecryptedText, as a long text might
   std::vector<std::string> log;
   std::vector<std::u16string> shown;
   std::vector<int> advances;
@@ -184,6 +187,25 @@ TEST_F(MainThreadOperationsTest, EveryRequestIsCarriedOutOnTheMainThreadInOrder)
                                                      "position", "show", "status"}));
   EXPECT_EQ(controls_.shown, std::vector<std::u16string>{u"解密"});
   EXPECT_EQ(controls_.maximum, 7);
+}
+
+// Memory that runs out on the main thread, while a request is carried out, is the worker's
+// failure: thrown to it where it asked, while the main thread goes on with the next request.
+TEST_F(MainThreadOperationsTest, MemoryThatRunsOutOnTheMainThreadFailsTheWorkersRequest) {
+  controls_.showRunsOutOfMemory = true;
+  bool thrown = false;
+  StartWorker([&](WorkerOperations& operations) {
+    try {
+      operations.ShowDecryptedText(u"很长的文本");
+    } catch (const std::bad_alloc&) {
+      thrown = true;
+    }
+    operations.SetStatus(u"之后");
+  });
+  ASSERT_TRUE(RunUntilWorkersEnd());
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(controls_.log, (std::vector<std::string>{"show", "status"}));
+  EXPECT_TRUE(controls_.shown.empty());
 }
 
 // Advances do not wait, but every one of them is on the bar before the worker's next request

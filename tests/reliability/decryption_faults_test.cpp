@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "fault_support.h"
 #include "resultfolder/result_folder.h"
@@ -442,6 +443,17 @@ TEST(CliDecryptionFaults, EachFaultIsToldOnStandardErrorWithStatus1) {
                       },
                       true, cannotOpen("Data.dat", EACCES)});
   }
+  // Larger than any folder the program writes, without taking the disk space: refused unread.
+  faults.push_back({"Data.dat is a sparse file of 4 GiB",
+                    [](const std::string& folder) {
+                      fs::resize_file(folder + "/Data.dat", std::uint64_t{4} << 30);
+                      return folder;
+                    },
+                    false,
+                    [&](const std::string& folder) {
+                      return "解密文件" + file("Data.dat")(folder) +
+                             "有4294967296字节，超出了加密结果可能的大小，该文件已损坏，解密失败";
+                    }});
   int copies = 0;
   for (const CliDecryptionFault& fault : faults) {
     const std::string copy = root / ("copy" + std::to_string(++copies));
@@ -463,6 +475,20 @@ TEST(CliDecryptionFaults, EachFaultIsToldOnStandardErrorWithStatus1) {
   EXPECT_EQ(loud.exitCode, 1);
   EXPECT_EQ(loud.err, "解密端总共有：3字符\nyanzhou-cli: cannot open " + copy +
                           "/Data.dat: " + Reason(ENOENT) + "\n");
+
+  // A sparse Select.dat of 16 GiB whose last record is the folder's own: only that record is
+  // read, and the folder decrypts.
+  const std::string sparse = root / "sparse-select";
+  fs::copy(original, sparse, fs::copy_options::recursive);
+  const std::string selectRecord = testing::ReadFileBytes(sparse + "/Select.dat");
+  fs::resize_file(sparse + "/Select.dat", (std::uint64_t{16} << 30) - 8);
+  {
+    std::ofstream append(sparse + "/Select.dat", std::ios::binary | std::ios::app);
+    append << selectRecord;
+  }
+  const ChildResult big = testing::RunChild(cli, {"decrypt", "--quiet", sparse}, {root.Path(), ""});
+  EXPECT_EQ(big.exitCode, 0) << big.err;
+  EXPECT_EQ(big.out, "砚舟1\n");
 
   // The original folder was never touched.
   const ChildResult back =

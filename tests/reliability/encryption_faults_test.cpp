@@ -4,6 +4,7 @@
 // file, leave earlier results alone, and the command line must say what failed and where.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -148,6 +149,66 @@ TEST_F(EncryptionFaults, AWriteCutInTheMiddleOfARecordEndsTheRunQuietly) {
   EXPECT_EQ(fs::file_size(folder + "/Data.dat"), 8u * 100 + 5);
   EXPECT_FALSE(fs::exists(folder + "/Encode.dat"));
   ExpectUnharmed("cut Data.dat");
+}
+
+struct OthersCase {
+  const char* name;
+  // Opens part of the workspace to others; gives the folder the warning names, or "".
+  std::function<std::string(const Workbench&)> open;
+  std::u16string warning;  // its text around the folder: before, after
+  std::u16string after;
+};
+
+// Whoever else can change the workspace could swap a result folder or read it: the user is
+// warned, before anything is written, and the run goes on.
+TEST(EncryptionWarnings, OthersWhoCanChangeTheWorkspaceAreToldOfBeforeTheFirstWrite) {
+  const std::u16string writable = u"警告：任何用户都可以改写加密结果文件夹";
+  const std::u16string owned = u"警告：加密结果文件夹";
+  const std::u16string risk = u"他人可以替换或读取加密结果";
+  const auto mode = [](bool strCrypte, fs::perms perms) {
+    return [=](const Workbench& bench) {
+      const std::string folder = strCrypte ? bench.StrCrypte() : bench.Workspace()->TempDir;
+      fs::permissions(folder, perms);
+      return folder;
+    };
+  };
+  std::vector<OthersCase> cases = {
+      {"StrCrypte is writable by everybody", mode(true, fs::perms::all), writable, u"，" + risk},
+      {"CrypteResult is writable by everybody", mode(false, fs::perms::all), writable,
+       u"，" + risk},
+      {"StrCrypte is writable by everybody but has the sticky bit",
+       [&](const Workbench& bench) {
+         mode(true, fs::perms::all | fs::perms::sticky_bit)(bench);
+         return std::string();
+       },
+       u"", u""},
+      {"the workspace is this user's own", [](const Workbench&) { return std::string(); }, u"",
+       u""},
+  };
+  if (testing::RunningAsRoot()) {
+    cases.push_back({"CrypteResult belongs to another user",
+                     [](const Workbench& bench) {
+                       const std::string folder = bench.Workspace()->TempDir;
+                       EXPECT_EQ(::chown(folder.c_str(), testing::kNobody, testing::kNobody), 0);
+                       return folder;
+                     },
+                     owned, u"属于其他用户，" + risk});
+  }
+  for (const OthersCase& c : cases) {
+    ScopedCodePage codePage(936);
+    Workbench bench;
+    const std::string named = c.open(bench);
+    const auto run = bench.Encrypt(u"照常加密");
+    ASSERT_EQ(run.outcome.end, RunOutcome::End::Done) << c.name << ": " << run.outcome.reason;
+    std::vector<std::u16string> messages = run.operations->Messages();
+    ASSERT_EQ(messages.size(), named.empty() ? 3u : 4u) << c.name;
+    if (!named.empty()) {
+      EXPECT_EQ(messages[2], c.warning + testing::ToText(named) + c.after) << c.name;
+    }
+    EXPECT_TRUE(messages.back().starts_with(u"加密完成")) << c.name;
+    EXPECT_EQ(bench.Decrypt(run.outcome.resultFolder).operations->DecryptedBox(), u"照常加密\r\n")
+        << c.name;
+  }
 }
 
 // ---- the command line, as a real process
