@@ -141,6 +141,20 @@ ScopedUmask::~ScopedUmask() {
   ::umask(previous_);
 }
 
+ScopedProcessLimit::ScopedProcessLimit(std::uint64_t processes) {
+  rlimit previous{};
+  ::getrlimit(RLIMIT_NPROC, &previous);
+  previousSoft_ = previous.rlim_cur;
+  previousHard_ = previous.rlim_max;
+  const rlimit limited{static_cast<rlim_t>(processes), previous.rlim_max};
+  if (::setrlimit(RLIMIT_NPROC, &limited) != 0) throw std::runtime_error("cannot limit processes");
+}
+
+ScopedProcessLimit::~ScopedProcessLimit() {
+  const rlimit previous{static_cast<rlim_t>(previousSoft_), static_cast<rlim_t>(previousHard_)};
+  ::setrlimit(RLIMIT_NPROC, &previous);
+}
+
 ScopedFileSizeLimit::ScopedFileSizeLimit(std::uint64_t bytes) {
   previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
   rlimit previous{};
@@ -213,6 +227,12 @@ Child::Child(const std::string& program, const std::vector<std::string>& argumen
     if (dropRoot &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       ::_exit(125);
+    }
+    if (options.processLimit != 0) {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_NPROC, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(options.processLimit);
+      if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(125);
     }
     if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
     // Through the descriptor opened above: the folders on the program's path need not be

@@ -70,6 +70,20 @@ class ScopedUmask {
   mode_t previous_;
 };
 
+// Limits the processes and threads of this process's user for a while, so that no thread can
+// be started (once the user has that many); lifts the limit again. Root is not held to it.
+class ScopedProcessLimit {
+ public:
+  explicit ScopedProcessLimit(std::uint64_t processes);
+  ~ScopedProcessLimit();
+  ScopedProcessLimit(const ScopedProcessLimit&) = delete;
+  ScopedProcessLimit& operator=(const ScopedProcessLimit&) = delete;
+
+ private:
+  std::uint64_t previousSoft_;
+  std::uint64_t previousHard_;
+};
+
 // Limits the size of the files this process writes, with SIGXFSZ ignored, so that a write
 // past the limit fails with EFBIG instead of ending the process; lifts it again.
 class ScopedFileSizeLimit {
@@ -95,6 +109,9 @@ struct ChildOptions {
   // With a file-size limit: leave SIGXFSZ as a shell leaves it, ending the process unless the
   // program itself ignores it.
   bool keepFileSizeSignal = false;
+  // Limits the processes and threads of the child's user (0: no limit), as `prlimit --nproc`
+  // does; root is not held to it.
+  std::uint64_t processLimit = 0;
   // Standard input from this path (a device, a FIFO) instead of `input`.
   std::string inputPath{};
   // Standard output into this path (such as /dev/full) instead of a memory file.
