@@ -5,6 +5,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "ui/qt/message_box.h"
@@ -105,6 +109,42 @@ TEST_F(MessageBoxTest, WorkerBoxStandsOverItsOwnerAndBlocksNothing) {
   EXPECT_TRUE(box.isWindow());
   EXPECT_EQ(box.windowModality(), Qt::NonModal);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace yanzhou::ui::testing
+
+namespace yanzhou::ui::testing {
+namespace {
+
+// Fails as an event handler of the program's would when memory runs out, or for a reason
+// nobody foresaw.
+class FailingObject : public QObject {
+ public:
+  explicit FailingObject(std::function<void()> fail) : fail_(std::move(fail)) {}
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    fail_();
+    return true;
+  }
+
+ private:
+  std::function<void()> fail_;
+};
+
+// The program's application object is the last line: the failure is told in the error box and
+// the event loop goes on with the next event.
+TEST_F(UiTest, AnErrorThatEscapesAnEventHandlerIsToldInABoxAndTheProgramGoesOn) {
+  FailingObject outOfMemory([] { throw std::bad_alloc(); });
+  FailingObject unforeseen([] { throw std::runtime_error("something unforeseen"); });
+  bool after = false;
+  QCoreApplication::postEvent(&outOfMemory, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(&unforeseen, new QEvent(QEvent::User));
+  QTimer::singleShot(0, [&after] { after = true; });
+  QTRY_VERIFY(after);
+  ASSERT_EQ(boxes_.Texts(),
+            (QStringList{QStringLiteral("内存不足"), QStringLiteral("something unforeseen")}));
+  EXPECT_EQ(boxes_.Boxes().front().kind, BoxKind::Error);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "forms/shut_down.h"
 #include "platform/process_signals.h"
+#include "ui/qt/program_application.h"
 #include "ui/qt/translation.h"
 
 namespace yanzhou::ui {
@@ -18,7 +19,7 @@ ProgramWindows::~ProgramWindows() = default;
 
 int RunProgram(int argc, char** argv) {
   platform::IgnoreFileSizeLimitSignal();  // a write past the limit fails; the run ends quietly
-  QApplication application(argc, argv);
+  ProgramApplication application(argc, argv);
   InstallChineseQtTexts();
   // The program ends with its main window, whatever other windows are still open.
   QApplication::setQuitOnLastWindowClosed(false);
