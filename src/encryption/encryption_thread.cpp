@@ -32,8 +32,8 @@ RunOutcome Refuse(WorkerOperations& operations, const std::u16string& text) {
 }
 
 std::u16string UncarriableText(const UncarriableUnit& bad) {
-  char code[8];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.unit));
+  char code[12];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.character));
   const std::string_view codeText = code;
   return u"待加密字符串第" + DecimalText(bad.line) + u"行第" + DecimalText(bad.column) +
          u"列的字符" + std::u16string(codeText.begin(), codeText.end()) +

@@ -21,7 +21,9 @@ std::vector<TDataRecord> BuildDataRecords(const TFindResultObj& found,
 struct UncarriableUnit {
   int line;    // 1-based
   int column;  // 1-based, in code units
-  char16_t unit;
+  // The character there: a surrogate pair's code point, or the unit itself when it stands
+  // alone.
+  char32_t character;
 };
 
 std::optional<UncarriableUnit> FindFirstUncarriable(const std::vector<std::u16string>& lines,

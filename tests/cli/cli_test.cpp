@@ -102,7 +102,7 @@ TEST_F(Cli, RefusesBadInputWithStatus1EvenWhenQuiet) {
       {{"encrypt", "--quiet"},
        std::string(100001, 'a'),
        "待加密字符串最大长度超过100000，加密失败"},
-      {{"encrypt", "--quiet"}, "smile \xF0\x9F\x98\x80", "第1行第7列的字符U+D83D"},
+      {{"encrypt", "--quiet"}, "smile \xF0\x9F\x98\x80", "第1行第7列的字符U+1F600"},
       {{"encrypt", "--quiet", "--code-page", "1252"}, "中\xE3\x80\x80文", "U+3000"},
       {{"encrypt", "--quiet", "missing.txt"}, "", "cannot read missing.txt"},
       {{"decrypt", "--quiet", "nowhere"}, "", "nowhere/Select.dat"},

@@ -161,8 +161,12 @@ struct RefusalCase {
 // A character that a raw record would not give back is refused before anything is made.
 TEST_F(EncryptionRun, RefusesTextsThatWouldNotComeBackWhole) {
   const std::vector<RefusalCase> cases = {
-      {"emoji", 936, u"a\U0001F600",
-       u"待加密字符串第1行第2列的字符U+D83D无法原样保存到加密文件中，加密失败"},
+      {"emoji: named by its code point, not by its first half", 936, u"a\U0001F600",
+       u"待加密字符串第1行第2列的字符U+1F600无法原样保存到加密文件中，加密失败"},
+      {"a surrogate half alone", 936, u"ab\xD83D" u"c",
+       u"待加密字符串第1行第3列的字符U+D83D无法原样保存到加密文件中，加密失败"},
+      {"a low half alone at the end of a line", 936, u"ab\xDE00\r\nc",
+       u"待加密字符串第1行第3列的字符U+DE00无法原样保存到加密文件中，加密失败"},
       {"NUL", 936, std::u16string(u"ab\0c", 4),
        u"待加密字符串第1行第3列的字符U+0000无法原样保存到加密文件中，加密失败"},
       {"Thai under 936", 936, u"x\r\n\u0E01",
