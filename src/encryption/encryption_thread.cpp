@@ -150,7 +150,11 @@ RunOutcome TMyThread::Execute(const Shared& shared) {
   try {
     resultFolder = WriteResultFolder(shared, content);
   } catch (const platform::IoError& error) {
-    return RunOutcome::Failed(error.what());  // quietly: no box, as every file failure
+    // The user was told of a success a moment ago; silence now would leave them looking for
+    // a folder that is not there.
+    operations.Message(std::u16string(kNotSavedText) + u"\n" + PathToText(error.Path()) + u"：" +
+                       PathToText(error.Reason()));
+    return RunOutcome::Failed(error.what());
   }
   runLock.unlock();
 

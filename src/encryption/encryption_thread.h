@@ -22,6 +22,8 @@ inline constexpr std::u16string_view kScanDoneTailText =
 inline constexpr std::u16string_view kStatusFolderText = u"加密结果存放目录为:";
 inline constexpr std::u16string_view kFinishedText = u"加密完成，可以打开";
 inline constexpr std::u16string_view kFinishedTailText = u"解密！";
+// A result that could not be written: where, and the system's reason, follow on the next line.
+inline constexpr std::u16string_view kNotSavedText = u"加密结果保存失败";
 
 // The encryption worker: from the source text to a new numbered result folder.
 class TMyThread {

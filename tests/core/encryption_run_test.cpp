@@ -163,7 +163,9 @@ TEST_F(EncryptionRun, RefusesTextsThatWouldNotComeBackWhole) {
   const std::vector<RefusalCase> cases = {
       {"emoji: named by its code point, not by its first half", 936, u"a\U0001F600",
        u"待加密字符串第1行第2列的字符U+1F600无法原样保存到加密文件中，加密失败"},
-      {"a surrogate half alone", 936, u"ab\xD83D" u"c",
+      {"a surrogate half alone", 936,
+       u"ab\xD83D"
+       u"c",
        u"待加密字符串第1行第3列的字符U+D83D无法原样保存到加密文件中，加密失败"},
       {"a low half alone at the end of a line", 936, u"ab\xDE00\r\nc",
        u"待加密字符串第1行第3列的字符U+DE00无法原样保存到加密文件中，加密失败"},
@@ -240,8 +242,8 @@ struct FailureCase {
   std::uint64_t fileSizeLimit;  // 0: none
 };
 
-// A failed folder or file ends the run quietly, with every lock released.
-TEST_F(EncryptionRun, FailsQuietlyAndReleasesEverything) {
+// A failed folder or file ends the run with a box saying where, with every lock released.
+TEST_F(EncryptionRun, FailsWithABoxAndReleasesEverything) {
   const auto earlier = bench.Encrypt(u"earlier");
   const ResultFiles earlierFiles = ReadResult(earlier.outcome.resultFolder);
   [[maybe_unused]] const auto nothing = [](Workbench&) {};
@@ -277,7 +279,11 @@ TEST_F(EncryptionRun, FailsQuietlyAndReleasesEverything) {
     }
     c.mendIt(bench);
     EXPECT_EQ(run.outcome.end, RunOutcome::End::Failed) << c.name;
-    EXPECT_EQ(run.operations->Messages().size(), 2u) << c.name;  // code numbers', scan's, no more
+    // The code numbers' box, the scan's, then what could not be saved, where and why.
+    const auto messages = run.operations->Messages();
+    ASSERT_EQ(messages.size(), 3u) << c.name;
+    EXPECT_TRUE(messages[2].starts_with(u"加密结果保存失败\n" + testing::ToText(bench.StrCrypte())))
+        << c.name;
     EXPECT_FALSE(run.operations->SourceReadOnly()) << c.name;
     EXPECT_EQ(run.operations->ProgressMaximum(), 200) << c.name;
     EXPECT_EQ(run.operations->ProgressPosition(), 0) << c.name;

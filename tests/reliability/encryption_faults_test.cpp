@@ -1,7 +1,7 @@
 // Faults during an encryption run: a result file that cannot be created, a result folder
 // that vanishes while its files are written, a write past a file-size limit, a workspace the
-// user may not write to. Every run must end quietly as a failed run, release every lock and
-// file, leave earlier results alone, and the command line must say what failed and where.
+// user may not write to. Every run must end as a failed run with a box saying where, release every
+// lock and file, leave earlier results alone, and the command line must say what failed and where.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "fault_support.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "resultfolder/result_folder.h"
 #include "support/runs.h"
 #include "support/temp_folder.h"
@@ -58,12 +59,16 @@ class EncryptionFaults : public ::testing::Test {
 
   EncryptionLocks& Locks() { return *bench.EncryptionShared(nullptr).locks; }
 
-  // What a run that failed in its files shows: the code numbers' box and the scan's, no
-  // final box; the source box editable again, the bar at 0 with the scan's maximum.
-  static void ExpectFailedQuietly(const RunOutcome& outcome, const RecordingOperations& operations,
-                                  int length, const std::string& name) {
+  // What a run that failed in its files shows: the code numbers' box and the scan's, then one
+  // that says which file or folder could not be written and why, no final box; the source box
+  // editable again, the bar at 0 with the scan's maximum.
+  static void ExpectFailedWithABox(const RunOutcome& outcome, const RecordingOperations& operations,
+                                   int length, const std::string& path, const std::string& name) {
     EXPECT_EQ(outcome.end, RunOutcome::End::Failed) << name;
-    EXPECT_EQ(operations.Messages().size(), 2u) << name;
+    const auto messages = operations.Messages();
+    ASSERT_EQ(messages.size(), 3u) << name;
+    EXPECT_TRUE(messages[2].starts_with(u"加密结果保存失败\n" + testing::ToText(path) + u"："))
+        << name;
     EXPECT_FALSE(operations.SourceReadOnly()) << name;
     EXPECT_EQ(operations.ProgressMaximum(), length) << name;
     EXPECT_EQ(operations.ProgressPosition(), 0) << name;
@@ -97,7 +102,7 @@ struct MidRunFault {
 
 // The run is held at EncryptEncodeLock, after it has claimed its folder and written
 // Data.dat; the fault strikes there, and the run goes on into it.
-TEST_F(EncryptionFaults, AResultFileThatCannotBeCreatedEndsTheRunQuietly) {
+TEST_F(EncryptionFaults, AResultFileThatCannotBeCreatedEndsTheRunWithABox) {
   const std::vector<MidRunFault> faults = {
       {"Encode.dat cannot be created: a folder stands in its place", "Encode.dat",
        [](const std::string& folder) { fs::create_directory(folder + "/Encode.dat"); }, true},
@@ -123,7 +128,7 @@ TEST_F(EncryptionFaults, AResultFileThatCannotBeCreatedEndsTheRunQuietly) {
       fault.strike(folder);
     }
     const RunOutcome outcome = testing::AwaitRun(run, fault.name);
-    ExpectFailedQuietly(outcome, *operations, 300, fault.name);
+    ExpectFailedWithABox(outcome, *operations, 300, folder + "/" + fault.failingFile, fault.name);
     EXPECT_NE(outcome.reason.find(folder + "/" + fault.failingFile), std::string::npos)
         << fault.name << ": " << outcome.reason;
     if (fault.dataStays) {
@@ -134,8 +139,8 @@ TEST_F(EncryptionFaults, AResultFileThatCannotBeCreatedEndsTheRunQuietly) {
 }
 
 // A file-size limit that cuts Data.dat in the middle of a record: the write fails, the run
-// ends quietly, and the cut file stays as it is.
-TEST_F(EncryptionFaults, AWriteCutInTheMiddleOfARecordEndsTheRunQuietly) {
+// ends with a box, and the cut file stays as it is.
+TEST_F(EncryptionFaults, AWriteCutInTheMiddleOfARecordEndsTheRunWithABox) {
   const std::string folder = NextResultFolder(bench);
   auto operations = std::make_shared<RecordingOperations>(std::u16string(500, u'a'));
   RunOutcome outcome;
@@ -144,7 +149,7 @@ TEST_F(EncryptionFaults, AWriteCutInTheMiddleOfARecordEndsTheRunQuietly) {
     outcome = testing::AwaitRun(TMyThread::Create(bench.EncryptionShared(operations)),
                                 "the cut encryption");
   }
-  ExpectFailedQuietly(outcome, *operations, 500, "cut Data.dat");
+  ExpectFailedWithABox(outcome, *operations, 500, folder + "/Data.dat", "cut Data.dat");
   EXPECT_NE(outcome.reason.find(folder + "/Data.dat"), std::string::npos) << outcome.reason;
   EXPECT_EQ(fs::file_size(folder + "/Data.dat"), 8u * 100 + 5);
   EXPECT_FALSE(fs::exists(folder + "/Encode.dat"));

@@ -1,5 +1,5 @@
 // Runs in a process that is not root (see unprivileged_main.cpp): a workspace, a result
-// folder or a file that the user may not write or read. An encryption ends quietly as a
+// folder or a file that the user may not write or read. An encryption ends with a box as a
 // failed run; a decryption shows what the run's rules say; every lock and file is released.
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ struct ClosedWorkspaceCase {
   const char* says;  // the start of the run's reason
 };
 
-TEST_F(Unprivileged, AnEncryptionIntoAWorkspaceItMayNotWriteFailsQuietly) {
+TEST_F(Unprivileged, AnEncryptionIntoAWorkspaceItMayNotWriteFailsWithABox) {
   const auto strCrypteMode = [](mode_t mode) {
     return [mode](Workbench& b) {
       return std::optional<ScopedPermissions>(std::in_place, b.StrCrypte(), mode);
@@ -99,7 +99,10 @@ TEST_F(Unprivileged, AnEncryptionIntoAWorkspaceItMayNotWriteFailsQuietly) {
       fs::rename(bench.Folder() / "StrCrypte.away", bench.StrCrypte());
     EXPECT_EQ(run.outcome.end, RunOutcome::End::Failed) << c.name;
     EXPECT_TRUE(run.outcome.reason.starts_with(c.says)) << c.name << ": " << run.outcome.reason;
-    EXPECT_EQ(run.operations->Messages().size(), 2u) << c.name;  // code numbers', scan's
+    // The code numbers' box, the scan's, and what could not be saved.
+    const auto messages = run.operations->Messages();
+    ASSERT_EQ(messages.size(), 3u) << c.name;
+    EXPECT_TRUE(messages[2].starts_with(u"加密结果保存失败\n")) << c.name;
     EXPECT_FALSE(run.operations->SourceReadOnly()) << c.name;
     ExpectReleased(c.name);
     EXPECT_EQ(FilesOf(earlierFolder), earlierFiles) << c.name;
