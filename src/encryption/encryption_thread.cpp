@@ -40,6 +40,15 @@ std::u16string UncarriableText(const UncarriableUnit& bad) {
          u"无法原样保存到加密文件中，加密失败";
 }
 
+// The program's window closed before the result folder was started: none is.
+struct ProgramClosed {};
+
+ResultWritingGate::Pass TakePass(ResultWritingGate& gate) {
+  std::optional<ResultWritingGate::Pass> pass = gate.Enter();
+  if (!pass) throw ProgramClosed();
+  return std::move(*pass);
+}
+
 struct ResultContent {
   std::vector<TDataRecord> records;
   const ArrInteger& codeNumbers;
@@ -58,6 +67,12 @@ std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultConte
     throw platform::IoError("cannot create the folder", strCrypte, error.message());
   }
   shared.operations->SetStatus(std::u16string(kStatusFolderText) + PathToText(strCrypte));
+  // From here on only files are written, with no request to the main thread, so the window's
+  // closing may wait for the pass to be given back.
+  std::optional<ResultWritingGate::Pass> pass;
+  if (shared.gate) {
+    pass.emplace(TakePass(*shared.gate));
+  }
   const platform::ClaimedFolder folder = ClaimResultFolder(strCrypte);
 
   platform::RecordFileWriter data(folder, kDataFileName);
@@ -149,6 +164,8 @@ RunOutcome TMyThread::Execute(const Shared& shared) {
   std::string resultFolder;
   try {
     resultFolder = WriteResultFolder(shared, content);
+  } catch (const ProgramClosed&) {
+    return RunOutcome::Failed("the program was closed before the result folder was started");
   } catch (const platform::IoError& error) {
     // The user was told of a success a moment ago; silence now would leave them looking for
     // a folder that is not there.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "encryption/encryption_locks.h"
+#include "encryption/result_writing_gate.h"
 #include "resultfolder/result_folder.h"
 #include "workeroperations/run_outcome.h"
 #include "workeroperations/worker_operations.h"
@@ -32,6 +33,8 @@ class TMyThread {
     std::shared_ptr<WorkerOperations> operations;
     std::shared_ptr<EncryptionLocks> locks;
     std::shared_ptr<const TCreateFileDirFlagObj> workspace;
+    // The desktop program's: closed when its window closes. None: folders may always start.
+    std::shared_ptr<ResultWritingGate> gate = nullptr;
   };
 
   // Starts a run on a thread of its own, which frees itself when the run ends. Everything in

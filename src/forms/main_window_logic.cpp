@@ -14,7 +14,8 @@ namespace yanzhou::forms {
 MainWindowLogic::MainWindowLogic(MainWindowView& view, std::shared_ptr<WorkerOperations> operations)
     : view_(view),
       operations_(std::move(operations)),
-      locks_(std::make_shared<EncryptionLocks>()) {}
+      locks_(std::make_shared<EncryptionLocks>()),
+      resultWriting_(std::make_shared<ResultWritingGate>()) {}
 
 MainWindowLogic::~MainWindowLogic() = default;
 
@@ -45,6 +46,7 @@ void MainWindowLogic::FormCreate(StartUpView& startUp) {
 
 void MainWindowLogic::FormClose() {
   workspace_.reset();  // running workers keep their own share
+  resultWriting_->CloseAndWait();
 }
 
 void MainWindowLogic::Memo1Change() {
@@ -63,7 +65,7 @@ void MainWindowLogic::N6Click() {
     view_.ShowCommandBox(BelowEachOther(kWorkspaceNotReadyText, workspaceFailure_));
   } else if (!empty) {
     view_.SetSourceReadOnly(true);
-    const auto run = TMyThread::Create({operations_, locks_, workspace_});
+    const auto run = TMyThread::Create({operations_, locks_, workspace_, resultWriting_});
     if (const std::optional<std::string> reason = NotStartedReason(run)) {
       view_.SetSourceReadOnly(false);
       view_.ShowCommandBox(

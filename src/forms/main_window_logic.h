@@ -5,6 +5,7 @@
 #include <string>
 
 #include "encryption/encryption_locks.h"
+#include "encryption/result_writing_gate.h"
 #include "workeroperations/worker_operations.h"
 #include "workspace/workspace.h"
 
@@ -67,7 +68,9 @@ class MainWindowLogic {
   // then the workspace folders, whose outcome goes into Label1. Anything else that fails is
   // reported in the error box, and the window still opens.
   void FormCreate(StartUpView& startUp);
-  // The main window closes: lets go of the workspace record; running workers keep theirs.
+  // The main window closes: lets go of the workspace record (running workers keep theirs);
+  // no encryption starts a result folder from now on, and one that is being written is
+  // finished before this returns, so the program never ends in the middle of a folder.
   void FormClose();
 
   // Memo1's text changed: N6 is enabled exactly while Memo1 holds text.
@@ -92,6 +95,7 @@ class MainWindowLogic {
   MainWindowView& view_;
   std::shared_ptr<WorkerOperations> operations_;
   std::shared_ptr<EncryptionLocks> locks_;
+  std::shared_ptr<ResultWritingGate> resultWriting_;
   std::shared_ptr<const TCreateFileDirFlagObj> workspace_;
   // Why there is no workspace, told below the Encrypt command's box: what failed and where.
   std::u16string workspaceFailure_;

@@ -3,8 +3,10 @@
 #include <sys/resource.h>
 #endif
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -210,6 +212,40 @@ TEST_F(EncryptionRun, NumbersFoldersFromWhatItFindsAndNeverReusesOne) {
   testing::WriteFileBytes(kept, "keep");
   EXPECT_EQ(bench.Encrypt(u"b").outcome.resultFolder, in("Result_5"));
   EXPECT_EQ(ReadFileBytes(kept), "keep");
+}
+
+// The desktop program's gate: closing waits for a folder being written to be whole, and no
+// folder is started once it is closed.
+TEST_F(EncryptionRun, AClosedGateWaitsForTheFolderBeingWrittenAndStartsNoOther) {
+  auto gate = std::make_shared<ResultWritingGate>();
+  const auto shared = [&](std::shared_ptr<testing::RecordingOperations> operations) {
+    TMyThread::Shared with = bench.EncryptionShared(std::move(operations));
+    with.gate = gate;
+    return with;
+  };
+  const std::string folder = platform::JoinPath(bench.StrCrypte(), "Result_1");
+  std::future<void> closed;
+  std::shared_future<RunOutcome> run;
+  {
+    // Held here, the run stops after Data.dat, in the middle of its folder.
+    const std::lock_guard hold(bench.EncryptionShared(nullptr).locks->EncryptEncodeLock);
+    run = TMyThread::Create(shared(std::make_shared<testing::RecordingOperations>(u"写完再走")));
+    while (!fs::exists(platform::JoinPath(folder, "Data.dat"))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    closed = std::async(std::launch::async, [&] { gate->CloseAndWait(); });
+    EXPECT_EQ(closed.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "the gate closed while a folder was half written";
+  }
+  closed.wait();
+  EXPECT_TRUE(fs::exists(platform::JoinPath(folder, "Select.dat")));
+  EXPECT_EQ(run.get().end, RunOutcome::End::Done);
+
+  const auto late = std::make_shared<testing::RecordingOperations>(u"太晚了");
+  const RunOutcome refused = TMyThread::Create(shared(late)).get();
+  EXPECT_EQ(refused.end, RunOutcome::End::Failed);
+  EXPECT_EQ(GetDirectoryCount(bench.StrCrypte()), 1);
+  EXPECT_EQ(bench.Decrypt(folder).operations->DecryptedBox(), u"写完再走\r\n");
 }
 
 TEST_F(EncryptionRun, MakesStrCrypteWhenItIsMissing) {

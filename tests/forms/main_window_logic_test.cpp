@@ -257,8 +257,9 @@ TEST_F(MainWindowLogicTest, CloseDecryptAndAbout) {
 }
 
 // A worker keeps what it uses: the window closes and its logic goes while the worker waits
-// at a box, and the worker then writes its result folder all the same.
-TEST_F(MainWindowLogicTest, WorkerOutlivesTheWindowThatStartedIt) {
+// at a box, and the worker then ends without a crash. It starts no result folder: the user
+// who closed the window expects nothing more to be written.
+TEST_F(MainWindowLogicTest, WorkerOutlivesTheWindowThatStartedItButStartsNoFolder) {
   std::promise<void> boxClosed;
   std::shared_future<void> closedLater = boxClosed.get_future().share();
   auto operations = std::make_shared<RecordingOperations>(u"你好");
@@ -274,8 +275,7 @@ TEST_F(MainWindowLogicTest, WorkerOutlivesTheWindowThatStartedIt) {
   logic.reset();
   boxClosed.set_value();
   ASSERT_TRUE(testing::WaitForWorkers());
-  EXPECT_TRUE(std::filesystem::exists(
-      platform::JoinPath(platform::JoinPath(StrCrypte(), "Result_1"), "Select.dat")));
+  EXPECT_TRUE(std::filesystem::is_empty(StrCrypte()));
 }
 
 }  // namespace
