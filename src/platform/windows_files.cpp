@@ -57,13 +57,16 @@ class WindowsErrorCategory : public std::error_category {
   std::string message(int code) const override { return SystemErrorText(code); }
 };
 
-std::error_code LastError() {
+// The last error has to be read by the caller in the statement right after the failing
+// call: anything in between, a destructor or an allocation included, may reset it. Hence
+// these take the code read there, and nothing here reads it on its own.
+std::error_code WindowsError(DWORD code) {
   static const WindowsErrorCategory category;
-  return std::error_code(static_cast<int>(::GetLastError()), category);
+  return std::error_code(static_cast<int>(code), category);
 }
 
-std::string LastErrorText() {
-  return SystemErrorText(static_cast<int>(::GetLastError()));
+std::string ErrorText(DWORD code) {
+  return SystemErrorText(static_cast<int>(code));
 }
 
 // Owns a buffer that FormatMessageW allocated.
@@ -93,7 +96,10 @@ std::string CurrentDirectory() {
   std::wstring buffer(MAX_PATH, L'\0');
   while (true) {
     const DWORD size = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-    if (size == 0) throw IoError("cannot read the current directory", "", LastErrorText());
+    if (size == 0) {
+      const DWORD error = ::GetLastError();
+      throw IoError("cannot read the current directory", "", ErrorText(error));
+    }
     // A size beyond the buffer is the one needed, with room for the terminating NUL.
     if (size < buffer.size()) return Utf8FromWide(std::wstring_view(buffer.data(), size));
     buffer.resize(size);
@@ -110,7 +116,7 @@ FolderCreation CreateFolder(const std::string& path, std::error_code& error) {
   // The wide path outlives the call: freeing it before the last error is read may reset it.
   const std::wstring widePath = WideFromUtf8(path);
   if (::CreateDirectoryW(widePath.c_str(), nullptr) != 0) return FolderCreation::Created;
-  error = LastError();
+  error = WindowsError(::GetLastError());
   // A file of that name gives ERROR_ALREADY_EXISTS too: the name is taken either way.
   return error.value() == ERROR_ALREADY_EXISTS ? FolderCreation::AlreadyThere
                                                : FolderCreation::Failed;
@@ -129,7 +135,7 @@ int CountSubfolders(const std::string& path) {
     const DWORD error = ::GetLastError();
     // An empty drive's root has not even "." to list.
     if (error == ERROR_FILE_NOT_FOUND && FolderExists(path)) return 0;
-    throw IoError("cannot list", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot list", path, ErrorText(error));
   }
   int count = 0;
   do {
@@ -140,7 +146,7 @@ int CountSubfolders(const std::string& path) {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ++count;
   } while (::FindNextFileW(search.Get(), &entry) != 0);
   if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
-    throw IoError("cannot list", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot list", path, ErrorText(error));
   }
   return count;
 }
@@ -161,7 +167,7 @@ std::optional<ClaimedFolder> ClaimedFolder::Claim(const std::string& path) {
   if (::CreateDirectoryW(widePath.c_str(), nullptr) == 0) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_ALREADY_EXISTS) return std::nullopt;
-    throw IoError("cannot create the folder", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot create the folder", path, ErrorText(error));
   }
   CallAfterFolderCreatedHook(path);
   // Held without delete sharing, the folder can be neither renamed nor removed while it is
@@ -172,13 +178,13 @@ std::optional<ClaimedFolder> ClaimedFolder::Claim(const std::string& path) {
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (folder == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    throw IoError("cannot open the folder", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot open the folder", path, ErrorText(error));
   }
   auto handle = std::make_unique<Handle>(folder);
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileInformationByHandle(folder, &info) == 0) {
     const DWORD error = ::GetLastError();
-    throw IoError("cannot open the folder", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot open the folder", path, ErrorText(error));
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -207,7 +213,7 @@ RecordFileWriter::RecordFileWriter(const ClaimedFolder& folder, std::string_view
                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    throw IoError("cannot create", path_, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot create", path_, ErrorText(error));
   }
   handle_ = std::make_unique<Handle>(file);
 }
@@ -221,7 +227,8 @@ void RecordFileWriter::Write(std::span<const std::uint8_t> bytes) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
     DWORD written = 0;
     if (::WriteFile(handle_->file.Get(), bytes.data(), wanted, &written, nullptr) == 0) {
-      throw IoError("cannot write to", path_, LastErrorText());
+      const DWORD error = ::GetLastError();
+      throw IoError("cannot write to", path_, ErrorText(error));
     }
     bytes = bytes.subspan(written);
   }
@@ -230,7 +237,10 @@ void RecordFileWriter::Write(std::span<const std::uint8_t> bytes) {
 void RecordFileWriter::Close() {
   if (!handle_) return;
   const std::unique_ptr<Handle> handle = std::move(handle_);
-  if (!handle->file.Release()) throw IoError("cannot close", path_, LastErrorText());
+  if (!handle->file.Release()) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot close", path_, ErrorText(error));
+  }
 }
 
 struct RecordFileReader::Handle {
@@ -252,13 +262,19 @@ RecordFileReader::RecordFileReader(const std::string& path) : path_(path) {
   const HANDLE file = ::CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw IoError("cannot open", path, LastErrorText());
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open", path, ErrorText(error));
+  }
   handle_ = std::make_unique<Handle>(file);
   // A name such as CON or NUL opens a device, and a pipe's name a pipe, whatever folder it
   // stands in.
   if (::GetFileType(file) != FILE_TYPE_DISK) throw NotRegularFileError(path);
   LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file, &size) == 0) throw IoError("cannot open", path, LastErrorText());
+  if (::GetFileSizeEx(file, &size) == 0) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open", path, ErrorText(error));
+  }
   Opened(static_cast<std::uint64_t>(size.QuadPart));
 }
 
@@ -267,7 +283,8 @@ RecordFileReader::~RecordFileReader() = default;
 std::size_t RecordFileReader::ReadSome(std::uint8_t* into, std::size_t capacity) {
   DWORD got = 0;
   if (::ReadFile(handle_->file.Get(), into, static_cast<DWORD>(capacity), &got, nullptr) == 0) {
-    throw IoError("cannot read", path_, LastErrorText());
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot read", path_, ErrorText(error));
   }
   return got;
 }
