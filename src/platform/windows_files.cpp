@@ -1,6 +1,11 @@
 #include <windows.h>
+// winternl.h builds on windows.h: NtCreateFile, which creates a file relative to a folder.
+#include <winternl.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -151,8 +156,68 @@ int CountSubfolders(const std::string& path) {
   return count;
 }
 
+namespace {
+
+// Opens what stands at `path` as itself, a junction or a link included, and holds it without
+// delete sharing: the folder can then be neither renamed nor removed while it is written.
+// Throws IoError when nothing can be opened there.
+HANDLE OpenFolderItself(const std::wstring& widePath, const std::string& path) {
+  const HANDLE folder =
+      ::CreateFileW(widePath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open the folder", path, ErrorText(error));
+  }
+  return folder;
+}
+
+// Whether the folder open at `folder` holds nothing but "." and "..". Listed through the
+// handle, so it is the folder held open that is looked at, whatever its path names by now.
+bool IsEmptyFolder(HANDLE folder, const std::string& path) {
+  alignas(FILE_ID_BOTH_DIR_INFO) std::array<std::byte, 4096> entries;
+  FILE_INFO_BY_HANDLE_CLASS listing = FileIdBothDirectoryRestartInfo;
+  while (::GetFileInformationByHandleEx(folder, listing, entries.data(),
+                                        static_cast<DWORD>(entries.size())) != 0) {
+    listing = FileIdBothDirectoryInfo;  // on from where the last piece ended
+    const std::byte* at = entries.data();
+    while (true) {
+      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") return false;
+      if (entry->NextEntryOffset == 0) break;
+      at += entry->NextEntryOffset;
+    }
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_NO_MORE_FILES) throw IoError("cannot list", path, ErrorText(error));
+  return true;
+}
+
+// Throws FolderReplacedError unless the folder open at `folder` is an empty folder of its own:
+// not a junction or a link, not a file, not a folder someone filled beforehand.
+void RefuseAnythingButANewFolder(HANDLE folder, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(folder, &info) == 0) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open the folder", path, ErrorText(error));
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    throw FolderReplacedError(path, "a link or a file was put in the new folder's place");
+  }
+  if (!IsEmptyFolder(folder, path)) {
+    throw FolderReplacedError(path, "a folder with files in it was put in the new folder's place");
+  }
+}
+
+}  // namespace
+
+// Opened in its constructor, so that the handle has its owner from the first moment.
 struct ClaimedFolder::Handle {
-  explicit Handle(HANDLE handle) : folder(handle) {}
+  Handle(const std::wstring& widePath, const std::string& path)
+      : folder(OpenFolderItself(widePath, path)) {}
   FileHandle folder;
 };
 
@@ -170,26 +235,8 @@ std::optional<ClaimedFolder> ClaimedFolder::Claim(const std::string& path) {
     throw IoError("cannot create the folder", path, ErrorText(error));
   }
   CallAfterFolderCreatedHook(path);
-  // Held without delete sharing, the folder can be neither renamed nor removed while it is
-  // written; a junction or link in its place is opened as itself and refused.
-  const HANDLE folder =
-      ::CreateFileW(widePath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    throw IoError("cannot open the folder", path, ErrorText(error));
-  }
-  auto handle = std::make_unique<Handle>(folder);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(folder, &info) == 0) {
-    const DWORD error = ::GetLastError();
-    throw IoError("cannot open the folder", path, ErrorText(error));
-  }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    throw FolderReplacedError(path, "a link or a file was put in the new folder's place");
-  }
+  auto handle = std::make_unique<Handle>(widePath, path);
+  RefuseAnythingButANewFolder(handle->folder.Get(), path);
   return ClaimedFolder(path, std::move(handle));
 }
 
@@ -197,25 +244,52 @@ OthersCanChange WhoElseCanChange(const std::string&) {
   return OthersCanChange::No;
 }
 
+namespace {
+
+// Creates the file `name` new inside the folder open at `folder`, by a name relative to that
+// handle, as openat does on POSIX; Win32 has no such call, ntdll's NtCreateFile has. The
+// folder's path is not looked at again, so nothing put at it, or at a folder above it, since
+// the claim can take the file. (A file created by its path could only be checked afterwards
+// against the folder's path as GetFinalPathNameByHandleW tells it, and Wine does not bring
+// that up to date when a folder above is renamed: the check would pass a file gone
+// elsewhere.) Readers and writers elsewhere may open the file meanwhile: a decryption may
+// read a folder while an encryption is still writing into it. Throws IoError.
+HANDLE CreateNewFileIn(HANDLE folder, const std::wstring& name, const std::string& path) {
+  if (name.size() * sizeof(wchar_t) > USHRT_MAX - sizeof(wchar_t)) {
+    throw IoError("cannot create", path, "the name is too long");
+  }
+  UNICODE_STRING ntName{};
+  ntName.Buffer = const_cast<wchar_t*>(name.c_str());
+  ntName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  ntName.MaximumLength = static_cast<USHORT>(ntName.Length + sizeof(wchar_t));
+  // Names are matched without regard to case, as CreateFileW matches them.
+  OBJECT_ATTRIBUTES attributes{};
+  InitializeObjectAttributes(&attributes, &ntName, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK io{};
+  HANDLE file = nullptr;
+  // FILE_CREATE: a file, folder or link of that name is never emptied nor followed.
+  const NTSTATUS created = ::NtCreateFile(
+      &file, GENERIC_WRITE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, nullptr,
+      FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+      FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+  if (!NT_SUCCESS(created)) {
+    throw IoError("cannot create", path, ErrorText(::RtlNtStatusToDosError(created)));
+  }
+  return file;
+}
+
+}  // namespace
+
+// Created in its constructor, so that the handle has its owner from the first moment.
 struct RecordFileWriter::Handle {
-  explicit Handle(HANDLE handle) : file(handle) {}
+  Handle(HANDLE folder, std::string_view name, const std::string& path)
+      : file(CreateNewFileIn(folder, WideFromUtf8(name), path)) {}
   FileHandle file;
 };
 
 RecordFileWriter::RecordFileWriter(const ClaimedFolder& folder, std::string_view name)
     : path_(JoinPath(folder.Path(), name)) {
-  // Created new: a file or link of that name is never emptied nor followed. Readers and
-  // writers elsewhere may open it meanwhile: a decryption may read a folder while an
-  // encryption is still writing into it.
-  const std::wstring widePath = WideFromUtf8(path_);
-  const HANDLE file =
-      ::CreateFileW(widePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    throw IoError("cannot create", path_, ErrorText(error));
-  }
-  handle_ = std::make_unique<Handle>(file);
+  handle_ = std::make_unique<Handle>(folder.handle_->folder.Get(), name, path_);
 }
 
 RecordFileWriter::~RecordFileWriter() = default;
