@@ -62,7 +62,8 @@ std::optional<std::string> WriteAll(DWORD which, std::string_view utf8) {
       DWORD written = 0;
       const auto piece = static_cast<DWORD>(std::min<std::size_t>(wide.size(), 16 * 1024));
       if (::WriteConsoleW(handle, wide.data(), piece, &written, nullptr) == 0 || written == 0) {
-        return platform::SystemErrorText(static_cast<int>(::GetLastError()));
+        const DWORD error = ::GetLastError();
+        return platform::SystemErrorText(static_cast<int>(error));
       }
       wide.remove_prefix(written);
     }
@@ -73,8 +74,8 @@ std::optional<std::string> WriteAll(DWORD which, std::string_view utf8) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(utf8.size(), 1U << 30));
     if (::WriteFile(handle, utf8.data(), piece, &written, nullptr) == 0) {
-      return platform::SystemErrorText(
-          static_cast<int>(::GetLastError()));  // a full disk, a closed pipe
+      const DWORD error = ::GetLastError();  // a full disk, a closed pipe
+      return platform::SystemErrorText(static_cast<int>(error));
     }
     utf8.remove_prefix(written);
   }
@@ -89,9 +90,10 @@ InputBytes ReadUpTo(HANDLE handle, std::size_t limit) {
     const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, limit + 1 - input.bytes.size()));
     DWORD got = 0;
     if (::ReadFile(handle, buffer, wanted, &got, nullptr) == 0) {
+      const DWORD error = ::GetLastError();
       // The writing end of a pipe has closed: that is the end of the input.
-      if (::GetLastError() != ERROR_BROKEN_PIPE) {
-        input.failure = platform::SystemErrorText(static_cast<int>(::GetLastError()));
+      if (error != ERROR_BROKEN_PIPE) {
+        input.failure = platform::SystemErrorText(static_cast<int>(error));
       }
       break;
     }
@@ -109,7 +111,8 @@ InputBytes ReadConsoleText(HANDLE handle, std::size_t limit) {
   while (text.size() <= limit) {  // a UTF-8 byte gives at most one UTF-16 unit
     DWORD got = 0;
     if (::ReadConsoleW(handle, buffer, static_cast<DWORD>(std::size(buffer)), &got, nullptr) == 0) {
-      input.failure = platform::SystemErrorText(static_cast<int>(::GetLastError()));
+      const DWORD error = ::GetLastError();
+      input.failure = platform::SystemErrorText(static_cast<int>(error));
       return input;
     }
     if (got == 0) break;
@@ -152,11 +155,14 @@ InputBytes ReadStandardInput(std::size_t limit) {
 
 InputBytes ReadInputFile(const std::string& path, std::size_t limit) {
   // A folder cannot be opened as a file without FILE_FLAG_BACKUP_SEMANTICS: it fails here.
-  const HANDLE file = ::CreateFileW(platform::WideFromUtf8(path).c_str(), GENERIC_READ,
+  // The wide path outlives the call: freeing it before the last error is read may reset it.
+  const std::wstring widePath = platform::WideFromUtf8(path);
+  const HANDLE file = ::CreateFileW(widePath.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    return {{}, platform::SystemErrorText(static_cast<int>(::GetLastError()))};
+    const DWORD error = ::GetLastError();
+    return {{}, platform::SystemErrorText(static_cast<int>(error))};
   }
   const std::unique_ptr<void, HandleClose> owned(file);
   return ReadUpTo(file, limit);

@@ -7,3 +7,5 @@ target_sources(yanzhou_core PRIVATE folder_listing_windows.cpp)
 # Unicode (W) functions only; windows.h kept lean and without min/max macros, for every
 # target that includes it through the core.
 target_compile_definitions(yanzhou_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
+# ntdll: NtCreateFile, with which a claimed folder's files are created relative to its handle.
+target_link_libraries(yanzhou_core PRIVATE ntdll)

@@ -1,6 +1,11 @@
 #include <windows.h>
+// winternl.h builds on windows.h: NtCreateFile, which creates a file relative to a folder.
+#include <winternl.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -57,13 +62,16 @@ class WindowsErrorCategory : public std::error_category {
   std::string message(int code) const override { return SystemErrorText(code); }
 };
 
-std::error_code LastError() {
+// The last error has to be read by the caller in the statement right after the failing
+// call: anything in between, a destructor or an allocation included, may reset it. Hence
+// these take the code read there, and nothing here reads it on its own.
+std::error_code WindowsError(DWORD code) {
   static const WindowsErrorCategory category;
-  return std::error_code(static_cast<int>(::GetLastError()), category);
+  return std::error_code(static_cast<int>(code), category);
 }
 
-std::string LastErrorText() {
-  return SystemErrorText(static_cast<int>(::GetLastError()));
+std::string ErrorText(DWORD code) {
+  return SystemErrorText(static_cast<int>(code));
 }
 
 // Owns a buffer that FormatMessageW allocated.
@@ -93,7 +101,10 @@ std::string CurrentDirectory() {
   std::wstring buffer(MAX_PATH, L'\0');
   while (true) {
     const DWORD size = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-    if (size == 0) throw IoError("cannot read the current directory", "", LastErrorText());
+    if (size == 0) {
+      const DWORD error = ::GetLastError();
+      throw IoError("cannot read the current directory", "", ErrorText(error));
+    }
     // A size beyond the buffer is the one needed, with room for the terminating NUL.
     if (size < buffer.size()) return Utf8FromWide(std::wstring_view(buffer.data(), size));
     buffer.resize(size);
@@ -110,7 +121,7 @@ FolderCreation CreateFolder(const std::string& path, std::error_code& error) {
   // The wide path outlives the call: freeing it before the last error is read may reset it.
   const std::wstring widePath = WideFromUtf8(path);
   if (::CreateDirectoryW(widePath.c_str(), nullptr) != 0) return FolderCreation::Created;
-  error = LastError();
+  error = WindowsError(::GetLastError());
   // A file of that name gives ERROR_ALREADY_EXISTS too: the name is taken either way.
   return error.value() == ERROR_ALREADY_EXISTS ? FolderCreation::AlreadyThere
                                                : FolderCreation::Failed;
@@ -129,7 +140,7 @@ int CountSubfolders(const std::string& path) {
     const DWORD error = ::GetLastError();
     // An empty drive's root has not even "." to list.
     if (error == ERROR_FILE_NOT_FOUND && FolderExists(path)) return 0;
-    throw IoError("cannot list", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot list", path, ErrorText(error));
   }
   int count = 0;
   do {
@@ -140,13 +151,73 @@ int CountSubfolders(const std::string& path) {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ++count;
   } while (::FindNextFileW(search.Get(), &entry) != 0);
   if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
-    throw IoError("cannot list", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot list", path, ErrorText(error));
   }
   return count;
 }
 
+namespace {
+
+// Opens what stands at `path` as itself, a junction or a link included, and holds it without
+// delete sharing: the folder can then be neither renamed nor removed while it is written.
+// Throws IoError when nothing can be opened there.
+HANDLE OpenFolderItself(const std::wstring& widePath, const std::string& path) {
+  const HANDLE folder =
+      ::CreateFileW(widePath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open the folder", path, ErrorText(error));
+  }
+  return folder;
+}
+
+// Whether the folder open at `folder` holds nothing but "." and "..". Listed through the
+// handle, so it is the folder held open that is looked at, whatever its path names by now.
+bool IsEmptyFolder(HANDLE folder, const std::string& path) {
+  alignas(FILE_ID_BOTH_DIR_INFO) std::array<std::byte, 4096> entries;
+  FILE_INFO_BY_HANDLE_CLASS listing = FileIdBothDirectoryRestartInfo;
+  while (::GetFileInformationByHandleEx(folder, listing, entries.data(),
+                                        static_cast<DWORD>(entries.size())) != 0) {
+    listing = FileIdBothDirectoryInfo;  // on from where the last piece ended
+    const std::byte* at = entries.data();
+    while (true) {
+      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") return false;
+      if (entry->NextEntryOffset == 0) break;
+      at += entry->NextEntryOffset;
+    }
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_NO_MORE_FILES) throw IoError("cannot list", path, ErrorText(error));
+  return true;
+}
+
+// Throws FolderReplacedError unless the folder open at `folder` is an empty folder of its own:
+// not a junction or a link, not a file, not a folder someone filled beforehand.
+void RefuseAnythingButANewFolder(HANDLE folder, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(folder, &info) == 0) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open the folder", path, ErrorText(error));
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    throw FolderReplacedError(path, "a link or a file was put in the new folder's place");
+  }
+  if (!IsEmptyFolder(folder, path)) {
+    throw FolderReplacedError(path, "a folder with files in it was put in the new folder's place");
+  }
+}
+
+}  // namespace
+
+// Opened in its constructor, so that the handle has its owner from the first moment.
 struct ClaimedFolder::Handle {
-  explicit Handle(HANDLE handle) : folder(handle) {}
+  Handle(const std::wstring& widePath, const std::string& path)
+      : folder(OpenFolderItself(widePath, path)) {}
   FileHandle folder;
 };
 
@@ -161,29 +232,11 @@ std::optional<ClaimedFolder> ClaimedFolder::Claim(const std::string& path) {
   if (::CreateDirectoryW(widePath.c_str(), nullptr) == 0) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_ALREADY_EXISTS) return std::nullopt;
-    throw IoError("cannot create the folder", path, SystemErrorText(static_cast<int>(error)));
+    throw IoError("cannot create the folder", path, ErrorText(error));
   }
   CallAfterFolderCreatedHook(path);
-  // Held without delete sharing, the folder can be neither renamed nor removed while it is
-  // written; a junction or link in its place is opened as itself and refused.
-  const HANDLE folder =
-      ::CreateFileW(widePath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    throw IoError("cannot open the folder", path, SystemErrorText(static_cast<int>(error)));
-  }
-  auto handle = std::make_unique<Handle>(folder);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(folder, &info) == 0) {
-    const DWORD error = ::GetLastError();
-    throw IoError("cannot open the folder", path, SystemErrorText(static_cast<int>(error)));
-  }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    throw FolderReplacedError(path, "a link or a file was put in the new folder's place");
-  }
+  auto handle = std::make_unique<Handle>(widePath, path);
+  RefuseAnythingButANewFolder(handle->folder.Get(), path);
   return ClaimedFolder(path, std::move(handle));
 }
 
@@ -191,25 +244,52 @@ OthersCanChange WhoElseCanChange(const std::string&) {
   return OthersCanChange::No;
 }
 
+namespace {
+
+// Creates the file `name` new inside the folder open at `folder`, by a name relative to that
+// handle, as openat does on POSIX; Win32 has no such call, ntdll's NtCreateFile has. The
+// folder's path is not looked at again, so nothing put at it, or at a folder above it, since
+// the claim can take the file. (A file created by its path could only be checked afterwards
+// against the folder's path as GetFinalPathNameByHandleW tells it, and Wine does not bring
+// that up to date when a folder above is renamed: the check would pass a file gone
+// elsewhere.) Readers and writers elsewhere may open the file meanwhile: a decryption may
+// read a folder while an encryption is still writing into it. Throws IoError.
+HANDLE CreateNewFileIn(HANDLE folder, const std::wstring& name, const std::string& path) {
+  if (name.size() * sizeof(wchar_t) > USHRT_MAX - sizeof(wchar_t)) {
+    throw IoError("cannot create", path, "the name is too long");
+  }
+  UNICODE_STRING ntName{};
+  ntName.Buffer = const_cast<wchar_t*>(name.c_str());
+  ntName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  ntName.MaximumLength = static_cast<USHORT>(ntName.Length + sizeof(wchar_t));
+  // Names are matched without regard to case, as CreateFileW matches them.
+  OBJECT_ATTRIBUTES attributes{};
+  InitializeObjectAttributes(&attributes, &ntName, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK io{};
+  HANDLE file = nullptr;
+  // FILE_CREATE: a file, folder or link of that name is never emptied nor followed.
+  const NTSTATUS created = ::NtCreateFile(
+      &file, GENERIC_WRITE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, nullptr,
+      FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+      FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+  if (!NT_SUCCESS(created)) {
+    throw IoError("cannot create", path, ErrorText(::RtlNtStatusToDosError(created)));
+  }
+  return file;
+}
+
+}  // namespace
+
+// Created in its constructor, so that the handle has its owner from the first moment.
 struct RecordFileWriter::Handle {
-  explicit Handle(HANDLE handle) : file(handle) {}
+  Handle(HANDLE folder, std::string_view name, const std::string& path)
+      : file(CreateNewFileIn(folder, WideFromUtf8(name), path)) {}
   FileHandle file;
 };
 
 RecordFileWriter::RecordFileWriter(const ClaimedFolder& folder, std::string_view name)
     : path_(JoinPath(folder.Path(), name)) {
-  // Created new: a file or link of that name is never emptied nor followed. Readers and
-  // writers elsewhere may open it meanwhile: a decryption may read a folder while an
-  // encryption is still writing into it.
-  const std::wstring widePath = WideFromUtf8(path_);
-  const HANDLE file =
-      ::CreateFileW(widePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    throw IoError("cannot create", path_, SystemErrorText(static_cast<int>(error)));
-  }
-  handle_ = std::make_unique<Handle>(file);
+  handle_ = std::make_unique<Handle>(folder.handle_->folder.Get(), name, path_);
 }
 
 RecordFileWriter::~RecordFileWriter() = default;
@@ -221,7 +301,8 @@ void RecordFileWriter::Write(std::span<const std::uint8_t> bytes) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
     DWORD written = 0;
     if (::WriteFile(handle_->file.Get(), bytes.data(), wanted, &written, nullptr) == 0) {
-      throw IoError("cannot write to", path_, LastErrorText());
+      const DWORD error = ::GetLastError();
+      throw IoError("cannot write to", path_, ErrorText(error));
     }
     bytes = bytes.subspan(written);
   }
@@ -230,7 +311,10 @@ void RecordFileWriter::Write(std::span<const std::uint8_t> bytes) {
 void RecordFileWriter::Close() {
   if (!handle_) return;
   const std::unique_ptr<Handle> handle = std::move(handle_);
-  if (!handle->file.Release()) throw IoError("cannot close", path_, LastErrorText());
+  if (!handle->file.Release()) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot close", path_, ErrorText(error));
+  }
 }
 
 struct RecordFileReader::Handle {
@@ -252,13 +336,19 @@ RecordFileReader::RecordFileReader(const std::string& path) : path_(path) {
   const HANDLE file = ::CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw IoError("cannot open", path, LastErrorText());
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open", path, ErrorText(error));
+  }
   handle_ = std::make_unique<Handle>(file);
   // A name such as CON or NUL opens a device, and a pipe's name a pipe, whatever folder it
   // stands in.
   if (::GetFileType(file) != FILE_TYPE_DISK) throw NotRegularFileError(path);
   LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file, &size) == 0) throw IoError("cannot open", path, LastErrorText());
+  if (::GetFileSizeEx(file, &size) == 0) {
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot open", path, ErrorText(error));
+  }
   Opened(static_cast<std::uint64_t>(size.QuadPart));
 }
 
@@ -276,7 +366,8 @@ void RecordFileReader::Seek(std::uint64_t offset) {
 std::size_t RecordFileReader::ReadSome(std::uint8_t* into, std::size_t capacity) {
   DWORD got = 0;
   if (::ReadFile(handle_->file.Get(), into, static_cast<DWORD>(capacity), &got, nullptr) == 0) {
-    throw IoError("cannot read", path_, LastErrorText());
+    const DWORD error = ::GetLastError();
+    throw IoError("cannot read", path_, ErrorText(error));
   }
   return got;
 }

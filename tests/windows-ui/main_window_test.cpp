@@ -163,6 +163,44 @@ TEST_F(MainWindowTest, WholeEncryptionFromTheMenu) {
   EXPECT_FALSE(GetWindowLongPtrW(form.Memo1, GWL_STYLE) & ES_READONLY);
 }
 
+// A result folder takes the number after the folders StrCrypte holds, or the first free one
+// from there: a gap left by a deleted result, or a file holding the name, moves it on, and
+// what held the names is left as it was.
+TEST_F(MainWindowTest, EncryptionTakesTheNextFreeResultFolder) {
+  const std::string strCrypte =
+      platform::JoinPath(platform::JoinPath(Here(), "CrypteResult"), "StrCrypte");
+  const auto in = [&](const char* name) { return platform::JoinPath(strCrypte, name); };
+  const std::string earlier = platform::JoinPath(in("Result_2"), "Data.dat");
+  std::filesystem::create_directories(in("Result_2"));
+  yanzhou::testing::WriteFileBytes(earlier, "earlier result");
+  struct Step {
+    const char* fileHoldingAName;  // put into StrCrypte before 加密, if any
+    const char* written;
+  };
+  const Step steps[] = {
+      {nullptr, "Result_3"},     // Result_1 was deleted: one folder gives 2, which is taken
+      {"Result_4", "Result_5"},  // two folders give 3, which is taken, and a file has 4
+  };
+  Start();
+  for (const Step& step : steps) {
+    if (step.fileHoldingAName != nullptr) {
+      yanzhou::testing::WriteFileBytes(in(step.fileHoldingAName), "not a folder");
+    }
+    TypeSource(L"下一个结果");
+    Choose(kN6);
+    ASSERT_TRUE(WaitForWorkers()) << step.written;
+    const std::string result = in(step.written);
+    EXPECT_EQ(Texts().back(), L"加密完成，可以打开" + Wide(result) + L"解密！");
+    for (const char* file : {"Data.dat", "Encode.dat", "Select.dat"}) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(platform::JoinPath(result, file)))
+          << step.written << " " << file;
+    }
+  }
+  EXPECT_EQ(yanzhou::testing::ReadFileBytes(earlier), "earlier result");
+  EXPECT_EQ(yanzhou::testing::ReadFileBytes(in("Result_4")), "not a folder");
+  EXPECT_FALSE(std::filesystem::exists(in("Result_1")));
+}
+
 // The command's own boxes are modal: the main window takes no input while one is open.
 TEST_F(MainWindowTest, EncryptRefusedWithItsOwnModalBox) {
   struct Case {
