@@ -159,11 +159,12 @@ int CountSubfolders(const std::string& path) {
 namespace {
 
 // Opens what stands at `path` as itself, a junction or a link included, and holds it without
-// delete sharing: the folder can then be neither renamed nor removed while it is written.
+// delete sharing: the folder can then be neither renamed nor removed while it is written. The
+// handle may add files, which are created relative to it.
 // Throws IoError when nothing can be opened there.
 HANDLE OpenFolderItself(const std::wstring& widePath, const std::string& path) {
   const HANDLE folder =
-      ::CreateFileW(widePath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+      ::CreateFileW(widePath.c_str(), FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (folder == INVALID_HANDLE_VALUE) {

@@ -1,8 +1,11 @@
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 
 #include "platform/paths.h"
 #include "platform/wide_text_windows.h"
 #include "ui/windows/dpi.h"
+#include "ui/windows/window_class.h"
 #include "win_ui_test.h"
 
 namespace yanzhou::ui::testing {
@@ -101,6 +104,39 @@ TEST(ProgramTitle, IsTheProgramFileNameUpToItsFirstDot) {
   for (const Case& each : cases) {
     EXPECT_EQ(TitleOfProgramFile(each.path), each.title);
   }
+}
+
+}  // namespace
+}  // namespace yanzhou::ui::testing
+
+namespace yanzhou::ui::testing {
+namespace {
+
+// A window of the program whose handler fails as one would when memory runs out, or for a
+// reason nobody foresaw.
+class FailingWindow : public NativeWindow {
+ public:
+  FailingWindow() {
+    CreateNative(L"YanzhouFailingWindow", L"failing", WS_OVERLAPPEDWINDOW, 0, nullptr, nullptr);
+  }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) throw std::bad_alloc();
+    if (message == WM_APP + 1) throw std::runtime_error("something unforeseen");
+    return NativeWindow::OnMessage(message, wParam, lParam);
+  }
+};
+
+// The window procedure is the last line: nothing unwinds through the system's frames; the
+// failure is told in the error box and the window goes on answering.
+TEST_F(StartUpTest, AnErrorThatEscapesAWindowsHandlerIsToldInABox) {
+  FailingWindow window;
+  SendMessageW(window.Handle(), WM_APP, 0, 0);
+  SendMessageW(window.Handle(), WM_APP + 1, 0, 0);
+  EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"内存不足", L"something unforeseen"}));
+  EXPECT_TRUE(IsWindow(window.Handle()));
+  EXPECT_EQ(SendMessageW(window.Handle(), WM_GETTEXTLENGTH, 0, 0), 7);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "ui/windows/window_class.h"
 
+#include <cstdio>
+#include <exception>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "platform/text.h"
 #include "resource_ids.h"
+#include "ui/windows/message_box.h"
+#include "ui/windows/window_text.h"
+#include "workeroperations/run_outcome.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -25,6 +32,14 @@ void RegisterOnce(const wchar_t* className, WNDPROC procedure) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = className;
   RegisterClassExW(&windowClass);
+}
+
+void TellUnforeseenFailure(const std::u16string& text) noexcept {
+  try {
+    MessageBox::Error(Wide(text));
+  } catch (...) {
+    std::fputs("yanzhou: a failure could not even be shown in a box\n", stderr);
+  }
 }
 
 }  // namespace
@@ -64,7 +79,16 @@ LRESULT CALLBACK NativeWindow::Procedure(HWND window, UINT message, WPARAM wPara
     object->OnDestroyed();
     return result;
   }
-  return object->OnMessage(message, wParam, lParam);
+  // The last line: nothing may unwind through the system's frames. An error that no handler
+  // foresaw is told in a box, and the message gets the system's default answer.
+  try {
+    return object->OnMessage(message, wParam, lParam);
+  } catch (const std::bad_alloc&) {
+    TellUnforeseenFailure(std::u16string(kOutOfMemoryText));
+  } catch (const std::exception& error) {
+    TellUnforeseenFailure(platform::PathToText(error.what()));
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, HWND parent, int id,
