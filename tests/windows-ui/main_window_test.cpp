@@ -210,7 +210,8 @@ TEST_F(MainWindowTest, EncryptRefusedWithItsOwnModalBox) {
     const wchar_t* message;
   };
   const Case cases[] = {
-      {"no workspace", true, L"你好", L"加密临时文件夹创建失败"},
+      // Below the sentence: the folder that could not be made, then the system's reason.
+      {"no workspace", true, L"你好", L"加密临时文件夹创建失败\n无法创建文件夹"},
       {"empty text", false, L"", L"请输入待加密字符串"},
   };
   for (const Case& each : cases) {
@@ -226,7 +227,13 @@ TEST_F(MainWindowTest, EncryptRefusedWithItsOwnModalBox) {
     ChooseIn(windows.Form1().Handle(), kN6);
     ASSERT_EQ(boxes.Texts().size(), 1U) << each.name << ::testing::PrintToString(boxes.Texts());
     const MessageBoxTestHook::Box& box = boxes.Boxes().front();
-    EXPECT_EQ(box.text, each.message) << each.name;
+    if (each.workspaceBlocked) {
+      const std::wstring where =
+          each.message + platform::WideFromUtf8(folder / "CrypteResult") + L"：";
+      EXPECT_TRUE(box.text.starts_with(where) && box.text.size() > where.size()) << each.name;
+    } else {
+      EXPECT_EQ(box.text, each.message) << each.name;
+    }
     EXPECT_EQ(box.kind, BoxKind::Command) << each.name;
     EXPECT_EQ(box.caption, ApplicationTitle()) << each.name;
     EXPECT_TRUE(box.ownerDisabled) << each.name;
