@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "ui/windows/dpi.h"
 #include "ui/windows/form_font.h"
@@ -17,6 +18,13 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kWidestText = 420;
 constexpr int kNarrowestBox = 160;
+constexpr int kCascadeStep = 24;
+
+// The boxes on the screen, in the order they opened.
+std::vector<HWND>& OpenBoxes() {
+  static std::vector<HWND> boxes;
+  return boxes;
+}
 
 SIZE TextSize(HWND control, HFONT font, const std::wstring& text, const Dpi& dpi) {
   HDC context = GetDC(control);
@@ -34,8 +42,10 @@ SIZE TextSize(HWND control, HFONT font, const std::wstring& text, const Dpi& dpi
 BoxWindow::BoxWindow(const Content& content, std::function<void()> closed)
     : content_(content), closed_(std::move(closed)) {}
 
-HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> closed) {
+HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> closed,
+                     std::function<void()> closing) {
   auto* box = new BoxWindow(content, std::move(closed));  // frees itself when closed
+  box->closing_ = std::move(closing);
   box->CreateNative(kClassName, content.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
                     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner, nullptr);
   HWND window = box->Handle();
@@ -48,6 +58,7 @@ HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> c
   }
   box->button_ = CreateControl(L"BUTTON", L"确定", BS_DEFPUSHBUTTON | WS_TABSTOP, window, IDOK);
   box->LayOut();
+  OpenBoxes().push_back(window);
   ShowWindow(window, SW_SHOW);
   SetFocus(box->button_);
   PostMessageW(window, kBoxShownMessage, 0, 0);
@@ -80,17 +91,43 @@ void BoxWindow::LayOut() {
                            FALSE, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)),
                            dpi.Value());
   const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-  const POINT at = CentredOnScreen(Handle(), size);
+  const POINT at = Place(size);
   SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT BoxWindow::Place(SIZE size) const {
+  const POINT centred = CentredOnScreen(Handle(), size);
+  std::vector<HWND>& open = OpenBoxes();
+  std::erase_if(open, [this](HWND box) {
+    return box == Handle() || !IsWindow(box) || !IsWindowVisible(box);
+  });
+  if (open.empty()) return centred;
+  RECT last{};
+  GetWindowRect(open.back(), &last);
+  const int step = DpiOf(Handle())(kCascadeStep);
+  const POINT next{last.left + step, last.top + step};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(open.back(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const bool fits = next.x + size.cx <= work.right && next.y + size.cy <= work.bottom;
+  return fits ? next : centred;
+}
+
+// The windows the box held up are let go first: Windows gives the activation back to the
+// owner when the box goes only if the owner takes input by then.
+void BoxWindow::Close() {
+  if (std::function<void()> closing = std::move(closing_)) closing();
+  DestroyWindow(Handle());
 }
 
 LRESULT BoxWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) DestroyWindow(Handle());
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) Close();
       return 0;
     case WM_CLOSE:
-      DestroyWindow(Handle());
+      Close();
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && button_ != nullptr) SetFocus(button_);

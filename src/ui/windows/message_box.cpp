@@ -41,15 +41,28 @@ class DisabledWindows {
   std::vector<HWND> disabled_;
 };
 
-// Opens a box and runs the message loop until it has been closed. A request to end the
-// program, arriving meanwhile, closes the box and is handed on to the outer loop.
-void ShowModal(const BoxWindow::Content& content, BoxKind kind) {
+// A box owned by a window that does not exist or is not the program's would give the box a
+// taskbar button of its own, or tie it to another program.
+HWND OwnerOrNone(HWND owner) {
+  if (owner == nullptr || !IsWindow(owner)) return nullptr;
+  return GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId()
+             ? GetAncestor(owner, GA_ROOT)
+             : nullptr;
+}
+
+// Opens a box owned by `owner` and runs the message loop until it has been closed. A request
+// to end the program, arriving meanwhile, closes the box and is handed on to the outer loop.
+// The windows it disabled are enabled again as it closes, before it goes, so that the owner
+// takes the activation back.
+void ShowModal(const BoxWindow::Content& content, BoxKind kind, HWND owner) {
   auto closed = std::make_shared<bool>(false);
-  HWND box = BoxWindow::Open(content, nullptr, [closed] { *closed = true; });
+  auto disabled = std::make_shared<std::unique_ptr<DisabledWindows>>();
+  HWND box = BoxWindow::Open(
+      content, OwnerOrNone(owner), [closed] { *closed = true; }, [disabled] { disabled->reset(); });
   MessageBoxTestHook::Opened(box, kind, content.text);
   std::optional<WPARAM> quit;
   {
-    const DisabledWindows disabled(box);
+    *disabled = std::make_unique<DisabledWindows>(box);
     MSG message{};
     while (!*closed) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -62,6 +75,7 @@ void ShowModal(const BoxWindow::Content& content, BoxKind kind) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    disabled->reset();
     if (!*closed) DestroyWindow(box);
   }
   if (quit) PostQuitMessage(static_cast<int>(*quit));
@@ -88,8 +102,8 @@ std::wstring ApplicationTitle() {
   }
 }
 
-void MessageBox::Command(const std::wstring& text) {
-  ShowModal({ApplicationTitle(), text, false}, BoxKind::Command);
+void MessageBox::Command(HWND owner, const std::wstring& text) {
+  ShowModal({ApplicationTitle(), text, false}, BoxKind::Command, owner);
 }
 
 HWND MessageBox::Worker(HWND owner, const std::wstring& text, std::function<void()> closed) {
@@ -103,8 +117,8 @@ void MessageBox::About(const std::wstring& caption, const std::wstring& text) {
   MessageBoxTestHook::Opened(box, BoxKind::About, text);
 }
 
-void MessageBox::Error(const std::wstring& text) {
-  ShowModal({ApplicationTitle(), text, true}, BoxKind::Error);
+void MessageBox::Error(HWND owner, const std::wstring& text) {
+  ShowModal({ApplicationTitle(), text, true}, BoxKind::Error, owner);
 }
 
 MessageBoxTestHook::MessageBoxTestHook() {
@@ -139,7 +153,7 @@ void MessageBoxTestHook::Shown(HWND box) {
   hook->pending_.erase(pending);
   if (hook->whenShown_) hook->whenShown_(hook->boxes_.back());
   const bool modal = kind == BoxKind::Command || kind == BoxKind::Error;
-  if (modal || !hook->holdModeless_) PostMessageW(box, WM_COMMAND, IDOK, 0);
+  if (modal ? !hook->leaveModal_ : !hook->holdModeless_) PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
 std::vector<std::wstring> MessageBoxTestHook::Texts() const {

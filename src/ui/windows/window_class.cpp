@@ -36,7 +36,7 @@ void RegisterOnce(const wchar_t* className, WNDPROC procedure) {
 
 void TellUnforeseenFailure(const std::u16string& text) noexcept {
   try {
-    MessageBox::Error(Wide(text));
+    MessageBox::Error(GetActiveWindow(), Wide(text));
   } catch (...) {
     std::fputs("yanzhou: a failure could not even be shown in a box\n", stderr);
   }
