@@ -177,5 +177,56 @@ TEST_F(KeyboardTest, TypingALetterGoesToTheFolder) {
   }
 }
 
+std::wstring ClipboardText() {
+  if (!OpenClipboard(nullptr)) return L"(the clipboard is held)";
+  std::wstring text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = units;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Ctrl+C in a box copies it whole, as a system message box does; a path is never broken
+// inside itself, however long: each line of the text is one line of the box.
+TEST_F(KeyboardTest, CtrlCCopiesABoxAndPathsStayWhole) {
+  Start();
+  boxes_.HoldModelessBoxes(true);
+  const std::wstring path =
+      L"C:\\users\\someone\\Documents\\a rather long folder name\\CrypteResult\\StrCrypte\\"
+      L"Result_12";
+  struct Case {
+    const char* name;
+    std::wstring text;
+    int lines;
+    std::wstring copied;
+  };
+  const std::wstring rule = L"---------------------------\r\n";
+  const Case cases[] = {
+      {"a long path", L"加密完成，可以打开" + path + L"解密！", 1,
+       rule + L"关于\r\n" + rule + L"加密完成，可以打开" + path + L"解密！\r\n" + rule +
+           L"确定   \r\n" + rule},
+      {"two lines", L"解密失败\n" + path, 2,
+       rule + L"关于\r\n" + rule + L"解密失败\r\n" + path + L"\r\n" + rule + L"确定   \r\n" + rule},
+  };
+  for (const Case& each : cases) {
+    MessageBox::About(L"关于", each.text);
+    ASSERT_TRUE(PumpUntil([&] { return boxes_.OpenTexts().size() == 1; }, 5s)) << each.name;
+    const HWND box = boxes_.Boxes().back().window;
+    ASSERT_TRUE(Active(box)) << each.name;
+    const HWND text = FindWindowExW(box, nullptr, L"EDIT", nullptr);
+    ASSERT_NE(text, nullptr) << each.name;
+    EXPECT_EQ(SendMessageW(text, EM_GETLINECOUNT, 0, 0), each.lines) << each.name;
+    PressKey('C', false, true);
+    EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == each.copied; }, 5s))
+        << each.name << ": " << ::testing::PrintToString(ClipboardText());
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return boxes_.OpenTexts().empty(); }, 5s)) << each.name;
+  }
+}
+
 }  // namespace
 }  // namespace yanzhou::ui::testing

@@ -226,7 +226,8 @@ TEST_F(MainWindowTest, EncryptRefusedWithItsOwnModalBox) {
     ChooseIn(windows.Form1().Handle(), kN6);
     ASSERT_EQ(boxes.Texts().size(), 1U) << each.name << ::testing::PrintToString(boxes.Texts());
     const MessageBoxTestHook::Box& box = boxes.Boxes().front();
-    EXPECT_EQ(box.text, each.message) << each.name;
+    // The message, then (for a folder that cannot be made) which folder and why.
+    EXPECT_EQ(box.text.substr(0, box.text.find(L'\n')), each.message) << each.name;
     EXPECT_EQ(box.kind, BoxKind::Command) << each.name;
     EXPECT_EQ(box.caption, ApplicationTitle()) << each.name;
     EXPECT_TRUE(box.ownerDisabled) << each.name;
@@ -248,6 +249,14 @@ TEST_F(MainWindowTest, AboutBoxesBlockNothing) {
     EXPECT_EQ(box.owner, nullptr);
     EXPECT_FALSE(box.ownerDisabled);
   }
+  // The second stands a step down and right of the first, not on it.
+  RECT first{};
+  RECT second{};
+  GetWindowRect(boxes_.Boxes()[0].window, &first);
+  GetWindowRect(boxes_.Boxes()[1].window, &second);
+  const Dpi dpi = DpiOf(form.Handle());
+  EXPECT_EQ(second.left - first.left, dpi(24));
+  EXPECT_EQ(second.top - first.top, dpi(24));
   EXPECT_TRUE(IsWindowEnabled(form.Handle()));
   TypeSource(L"还能输入");
   EXPECT_EQ(TextOf(form.Memo1), L"还能输入");

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/windows/box_text.h"
 #include "ui/windows/dpi.h"
 #include "ui/windows/form_font.h"
 #include "ui/windows/message_box.h"
@@ -16,7 +17,6 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kWidestText = 420;
 constexpr int kNarrowestBox = 160;
 constexpr int kCascadeStep = 24;
 
@@ -26,12 +26,14 @@ std::vector<HWND>& OpenBoxes() {
   return boxes;
 }
 
-SIZE TextSize(HWND control, HFONT font, const std::wstring& text, const Dpi& dpi) {
+// Each line as long as it is: the texts name files and folders, and a path broken inside
+// itself could no longer be read, nor copied, as one.
+SIZE TextSize(HWND control, HFONT font, const std::wstring& text) {
   HDC context = GetDC(control);
   const HGDIOBJ previous = SelectObject(context, font);
-  RECT bounds{0, 0, dpi(kWidestText), 0};
+  RECT bounds{0, 0, 0, 0};
   DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &bounds,
-            DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS);
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
   SelectObject(context, previous);
   ReleaseDC(control, context);
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
@@ -50,13 +52,16 @@ HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> c
                     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner, nullptr);
   HWND window = box->Handle();
   MarkAsDialog(window);
-  box->text_ = CreateControl(L"STATIC", content.text.c_str(), SS_LEFT | SS_NOPREFIX, window, -1);
+  // A read-only edit without a frame: it looks like a label, and the text can be selected.
+  box->text_ = CreateControl(L"EDIT", WithCrLf(content.text).c_str(),
+                             ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, window, -1);
   if (content.errorIcon) {
     box->icon_ = CreateControl(L"STATIC", nullptr, SS_ICON, window, -1);
     SendMessageW(box->icon_, STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(32513))), 0);
   }
   box->button_ = CreateControl(L"BUTTON", L"确定", BS_DEFPUSHBUTTON | WS_TABSTOP, window, IDOK);
+  CopyBoxOnCtrlC(box->button_, window);
   box->LayOut();
   OpenBoxes().push_back(window);
   ShowWindow(window, SW_SHOW);
@@ -69,7 +74,9 @@ void BoxWindow::LayOut() {
   const Dpi dpi = DpiOf(Handle());
   font_ = MessageFont(dpi);
   ApplyFont(Handle(), font_.get());
-  const SIZE text = TextSize(text_, font_.get(), content_.text, dpi);
+  SendMessageW(text_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  SIZE text = TextSize(text_, font_.get(), content_.text);
+  text.cx += dpi(2);  // room for the edit control's caret at the end of the longest line
   const int textLeft = dpi(kMargin) + (icon_ != nullptr ? dpi(kIconSize + kMargin) : 0);
   const int textTop =
       dpi(kMargin) + (icon_ != nullptr ? std::max<int>(0, (dpi(kIconSize) - text.cy) / 2) : 0);
@@ -131,6 +138,9 @@ LRESULT BoxWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && button_ != nullptr) SetFocus(button_);
+      return 0;
+    case WM_COPY:
+      PutOnClipboard(Handle(), BoxCopyText(content_.caption, content_.text, L"确定"));
       return 0;
     case WM_DPICHANGED:
       LayOut();
