@@ -50,6 +50,15 @@ HWND OwnerOrNone(HWND owner) {
              : nullptr;
 }
 
+// As the box closes: the windows it held up take input again, and its owner is made active
+// while the box still stands. A window manager whose focused window goes picks another one
+// itself, and not necessarily the owner (it picked the main window over the chooser); a box
+// that is no longer focused when it goes leaves it nothing to pick.
+void LetGo(std::unique_ptr<DisabledWindows>& disabled, HWND owner) {
+  disabled.reset();
+  if (owner != nullptr && IsWindowVisible(owner)) SetForegroundWindow(owner);
+}
+
 // Opens a box owned by `owner` and runs the message loop until it has been closed. A request
 // to end the program, arriving meanwhile, closes the box and is handed on to the outer loop.
 // The windows it disabled are enabled again as it closes, before it goes, so that the owner
@@ -57,8 +66,9 @@ HWND OwnerOrNone(HWND owner) {
 void ShowModal(const BoxWindow::Content& content, BoxKind kind, HWND owner) {
   auto closed = std::make_shared<bool>(false);
   auto disabled = std::make_shared<std::unique_ptr<DisabledWindows>>();
+  owner = OwnerOrNone(owner);
   HWND box = BoxWindow::Open(
-      content, OwnerOrNone(owner), [closed] { *closed = true; }, [disabled] { disabled->reset(); });
+      content, owner, [closed] { *closed = true; }, [disabled, owner] { LetGo(*disabled, owner); });
   MessageBoxTestHook::Opened(box, kind, content.text);
   std::optional<WPARAM> quit;
   {
