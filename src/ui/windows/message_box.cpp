@@ -11,6 +11,17 @@ namespace {
 
 MessageBoxTestHook* activeHook = nullptr;
 
+// The window a box that has just closed gave the activation back to, and until when another
+// window of the program declines the activation a window manager offers it instead.
+struct HandOver {
+  HWND owner = nullptr;
+  DWORD until = 0;
+};
+HandOver handOver;
+// Milliseconds: a window manager offers within a few; a user's own click on another window
+// comes later.
+constexpr DWORD kHandOverSpan = 500;
+
 // Disables the program's other windows while a modal box is open, and enables them again,
 // the same ones, when it closes.
 class DisabledWindows {
@@ -50,13 +61,16 @@ HWND OwnerOrNone(HWND owner) {
              : nullptr;
 }
 
-// As the box closes: the windows it held up take input again, and its owner is made active
-// while the box still stands. A window manager whose focused window goes picks another one
-// itself, and not necessarily the owner (it picked the main window over the chooser); a box
-// that is no longer focused when it goes leaves it nothing to pick.
+// As the box closes: the windows it held up take input again, and its owner is made active.
+// A window manager whose focused window goes picks another one itself, and not necessarily
+// the owner: it skips windows without a taskbar button, such as the chooser, and offers the
+// main window. That one offer is declined (see DeclinesOfferedActivation), which leaves the
+// keyboard with the owner.
 void LetGo(std::unique_ptr<DisabledWindows>& disabled, HWND owner) {
   disabled.reset();
-  if (owner != nullptr && IsWindowVisible(owner)) SetForegroundWindow(owner);
+  if (owner == nullptr || !IsWindowVisible(owner)) return;
+  SetForegroundWindow(owner);
+  handOver = {owner, GetTickCount() + kHandOverSpan};
 }
 
 // Opens a box owned by `owner` and runs the message loop until it has been closed. A request
@@ -92,6 +106,12 @@ void ShowModal(const BoxWindow::Content& content, BoxKind kind, HWND owner) {
 }
 
 }  // namespace
+
+bool DeclinesOfferedActivation(HWND window) {
+  const HandOver& pending = handOver;
+  return pending.owner != nullptr && pending.owner != window && IsWindow(pending.owner) &&
+         IsWindowVisible(pending.owner) && static_cast<LONG>(GetTickCount() - pending.until) < 0;
+}
 
 std::wstring TitleOfProgramFile(std::wstring_view programFilePath) {
   const size_t slash = programFilePath.find_last_of(L"\\/");

@@ -8,6 +8,12 @@
 
 namespace yanzhou::ui {
 
+// Whether a window should decline the activation that the window manager offers it (Wine
+// asks with WM_MOUSEACTIVATE on the caption), because a box has just closed and given the
+// activation back to another window of the program (the window manager may offer more than
+// once, so every offer in the moment after the box closed is declined).
+bool DeclinesOfferedActivation(HWND window);
+
 // The caption of the program's boxes: the program file's name up to its first dot.
 std::wstring ApplicationTitle();
 std::wstring TitleOfProgramFile(std::wstring_view programFilePath);

@@ -79,6 +79,9 @@ LRESULT CALLBACK NativeWindow::Procedure(HWND window, UINT message, WPARAM wPara
     object->OnDestroyed();
     return result;
   }
+  if (message == WM_MOUSEACTIVATE && DeclinesOfferedActivation(window)) {
+    return MA_NOACTIVATE;
+  }
   // The last line: nothing may unwind through the system's frames. An error that no handler
   // foresaw is told in a box, and the message gets the system's default answer.
   try {
