@@ -69,6 +69,8 @@ TEST_F(StartUpTest, PictureThatCannotBeLoadedIsReportedAndStartUpGoesOn) {
     const MessageBoxTestHook::Box& box = boxes.Boxes().front();
     EXPECT_EQ(box.kind, BoxKind::Error) << each.name;
     EXPECT_EQ(box.caption, ApplicationTitle()) << each.name;
+    // Owned by the main window, so it has no taskbar button of its own.
+    EXPECT_EQ(box.owner, windows.Form1().Handle()) << each.name;
     EXPECT_NE(box.text.find(platform::WideFromUtf8(
                   platform::JoinPath(platform::JoinPath(folder.Path(), "picture"), "hy.bmp"))),
               std::wstring::npos)
