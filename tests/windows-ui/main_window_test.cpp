@@ -255,6 +255,14 @@ TEST_F(MainWindowTest, AboutBoxesBlockNothing) {
     EXPECT_EQ(box.owner, nullptr);
     EXPECT_FALSE(box.ownerDisabled);
   }
+  // The second stands a step down and right of the first, not on it.
+  RECT first{};
+  RECT second{};
+  GetWindowRect(boxes_.Boxes()[0].window, &first);
+  GetWindowRect(boxes_.Boxes()[1].window, &second);
+  const Dpi dpi = DpiOf(form.Handle());
+  EXPECT_EQ(second.left - first.left, dpi(24));
+  EXPECT_EQ(second.top - first.top, dpi(24));
   EXPECT_TRUE(IsWindowEnabled(form.Handle()));
   TypeSource(L"还能输入");
   EXPECT_EQ(TextOf(form.Memo1), L"还能输入");

@@ -25,18 +25,26 @@ TEST_F(StartUpTest, PictureWindowShowsTheSamplePicture) {
   GetWindowRect(customform1.Handle(), &area);
   EXPECT_EQ(area.right - area.left, dpi(320));
   EXPECT_EQ(area.bottom - area.top, dpi(240));
-  // Borderless, and not in the taskbar; it belongs to the program, not the main window.
+  // Borderless, and not in the taskbar; owned by the main window, so that it goes down to
+  // the taskbar and comes back with it.
   const auto style = GetWindowLongPtrW(customform1.Handle(), GWL_STYLE);
   EXPECT_TRUE(style & WS_POPUP);
   EXPECT_FALSE(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME));
-  EXPECT_EQ(GetWindow(customform1.Handle(), GW_OWNER), nullptr);
-  // The main window, shown after it, is in front of it.
-  HWND above = customform1.Handle();
-  bool mainAbove = false;
-  while ((above = GetWindow(above, GW_HWNDPREV)) != nullptr) {
-    mainAbove = mainAbove || above == windows.Form1().Handle();
+  EXPECT_EQ(GetWindow(customform1.Handle(), GW_OWNER), windows.Form1().Handle());
+  struct Step {
+    const char* name;
+    WPARAM command;
+    bool pictureVisible;
+  };
+  const Step steps[] = {{"minimised", SC_MINIMIZE, false}, {"restored", SC_RESTORE, true}};
+  for (const Step& step : steps) {
+    // As the title bar's buttons do it.
+    PostMessageW(windows.Form1().Handle(), WM_SYSCOMMAND, step.command, 0);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return (IsWindowVisible(customform1.Handle()) != 0) == step.pictureVisible; },
+        std::chrono::seconds(5)))
+        << step.name;
   }
-  EXPECT_TRUE(mainAbove);
 }
 
 // A picture that cannot be loaded is reported in the error box; start-up goes on, so the
@@ -61,6 +69,8 @@ TEST_F(StartUpTest, PictureThatCannotBeLoadedIsReportedAndStartUpGoesOn) {
     const MessageBoxTestHook::Box& box = boxes.Boxes().front();
     EXPECT_EQ(box.kind, BoxKind::Error) << each.name;
     EXPECT_EQ(box.caption, ApplicationTitle()) << each.name;
+    // Owned by the main window, so it has no taskbar button of its own.
+    EXPECT_EQ(box.owner, windows.Form1().Handle()) << each.name;
     EXPECT_NE(box.text.find(platform::WideFromUtf8(
                   platform::JoinPath(platform::JoinPath(folder.Path(), "picture"), "hy.bmp"))),
               std::wstring::npos)

@@ -24,7 +24,30 @@ int QuitRequests() {
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  return PumpUntil(done, std::chrono::minutes(2));
+}
+
+void PressKey(WORD key, bool shift, bool control) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD code, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  if (control) add(VK_CONTROL, false);
+  if (shift) add(VK_SHIFT, false);
+  add(key, false);
+  add(key, true);
+  if (shift) add(VK_SHIFT, true);
+  if (control) add(VK_CONTROL, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait) {
+  const auto limit = std::chrono::steady_clock::now() + wait;
   while (!done()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     // Wakes for a message, or now and then to look at `done` again (a worker ending posts

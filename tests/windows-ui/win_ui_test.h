@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <span>
@@ -23,6 +24,12 @@ using yanzhou::testing::TempFolder;
 // messages, never for time; the limit is far beyond any run and only keeps a broken test from
 // hanging. False if it was reached.
 [[nodiscard]] bool PumpUntil(const std::function<bool()>& done);
+// The same with a limit of its own, for a state that a failing program never reaches.
+[[nodiscard]] bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// Presses and releases a key as the keyboard does, through the system's input queue, to
+// whichever window has the focus; with Shift or Ctrl held.
+void PressKey(WORD key, bool shift = false, bool control = false);
 
 // Runs the message loop until every worker has ended.
 [[nodiscard]] bool WaitForWorkers();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "ui/windows/box_text.h"
 #include "ui/windows/dpi.h"
 #include "ui/windows/form_font.h"
 #include "ui/windows/message_box.h"
@@ -15,15 +17,23 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kWidestText = 420;
 constexpr int kNarrowestBox = 160;
+constexpr int kCascadeStep = 24;
 
-SIZE TextSize(HWND control, HFONT font, const std::wstring& text, const Dpi& dpi) {
+// The boxes on the screen, in the order they opened.
+std::vector<HWND>& OpenBoxes() {
+  static std::vector<HWND> boxes;
+  return boxes;
+}
+
+// Each line as long as it is: the texts name files and folders, and a path broken inside
+// itself could no longer be read, nor copied, as one.
+SIZE TextSize(HWND control, HFONT font, const std::wstring& text) {
   HDC context = GetDC(control);
   const HGDIOBJ previous = SelectObject(context, font);
-  RECT bounds{0, 0, dpi(kWidestText), 0};
+  RECT bounds{0, 0, 0, 0};
   DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &bounds,
-            DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS);
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
   SelectObject(context, previous);
   ReleaseDC(control, context);
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
@@ -34,20 +44,26 @@ SIZE TextSize(HWND control, HFONT font, const std::wstring& text, const Dpi& dpi
 BoxWindow::BoxWindow(const Content& content, std::function<void()> closed)
     : content_(content), closed_(std::move(closed)) {}
 
-HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> closed) {
+HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> closed,
+                     std::function<void()> closing) {
   auto* box = new BoxWindow(content, std::move(closed));  // frees itself when closed
+  box->closing_ = std::move(closing);
   box->CreateNative(kClassName, content.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
                     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner, nullptr);
   HWND window = box->Handle();
   MarkAsDialog(window);
-  box->text_ = CreateControl(L"STATIC", content.text.c_str(), SS_LEFT | SS_NOPREFIX, window, -1);
+  // A read-only edit without a frame: it looks like a label, and the text can be selected.
+  box->text_ = CreateControl(L"EDIT", WithCrLf(content.text).c_str(),
+                             ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, window, -1);
   if (content.errorIcon) {
     box->icon_ = CreateControl(L"STATIC", nullptr, SS_ICON, window, -1);
     SendMessageW(box->icon_, STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(32513))), 0);
   }
   box->button_ = CreateControl(L"BUTTON", L"确定", BS_DEFPUSHBUTTON | WS_TABSTOP, window, IDOK);
+  CopyBoxOnCtrlC(box->button_, window);
   box->LayOut();
+  OpenBoxes().push_back(window);
   ShowWindow(window, SW_SHOW);
   SetFocus(box->button_);
   PostMessageW(window, kBoxShownMessage, 0, 0);
@@ -58,7 +74,9 @@ void BoxWindow::LayOut() {
   const Dpi dpi = DpiOf(Handle());
   font_ = MessageFont(dpi);
   ApplyFont(Handle(), font_.get());
-  const SIZE text = TextSize(text_, font_.get(), content_.text, dpi);
+  SendMessageW(text_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  SIZE text = TextSize(text_, font_.get(), content_.text);
+  text.cx += dpi(2);  // room for the edit control's caret at the end of the longest line
   const int textLeft = dpi(kMargin) + (icon_ != nullptr ? dpi(kIconSize + kMargin) : 0);
   const int textTop =
       dpi(kMargin) + (icon_ != nullptr ? std::max<int>(0, (dpi(kIconSize) - text.cy) / 2) : 0);
@@ -80,20 +98,49 @@ void BoxWindow::LayOut() {
                            FALSE, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)),
                            dpi.Value());
   const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-  const POINT at = CentredOnScreen(Handle(), size);
+  const POINT at = Place(size);
   SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT BoxWindow::Place(SIZE size) const {
+  const POINT centred = CentredOnScreen(Handle(), size);
+  std::vector<HWND>& open = OpenBoxes();
+  std::erase_if(open, [this](HWND box) {
+    return box == Handle() || !IsWindow(box) || !IsWindowVisible(box);
+  });
+  if (open.empty()) return centred;
+  RECT last{};
+  GetWindowRect(open.back(), &last);
+  const int step = DpiOf(Handle())(kCascadeStep);
+  const POINT next{last.left + step, last.top + step};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(open.back(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const bool fits = next.x + size.cx <= work.right && next.y + size.cy <= work.bottom;
+  return fits ? next : centred;
+}
+
+// The windows the box held up are let go first: Windows gives the activation back to the
+// owner when the box goes only if the owner takes input by then.
+void BoxWindow::Close() {
+  if (std::function<void()> closing = std::move(closing_)) closing();
+  DestroyWindow(Handle());
 }
 
 LRESULT BoxWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) DestroyWindow(Handle());
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) Close();
       return 0;
     case WM_CLOSE:
-      DestroyWindow(Handle());
+      Close();
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && button_ != nullptr) SetFocus(button_);
+      return 0;
+    case WM_COPY:
+      PutOnClipboard(Handle(), BoxCopyText(content_.caption, content_.text, L"确定"));
       return 0;
     case WM_DPICHANGED:
       LayOut();

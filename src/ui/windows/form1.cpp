@@ -205,6 +205,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
           return 0;
       }
+    case WM_ACTIVATE:
+      focus_.Activated(Handle(), wParam);
+      return 0;
     case WM_ERASEBKGND:
       PaintBackground(reinterpret_cast<HDC>(wParam));
       return 1;
@@ -258,7 +261,7 @@ void TForm1::SetEncryptEnabled(bool enabled) {
 }
 
 void TForm1::ShowCommandBox(const std::u16string& text) {
-  MessageBox::Command(Wide(text));
+  MessageBox::Command(Handle(), Wide(text));
 }
 
 void TForm1::ShowFolderChooser() {
@@ -274,7 +277,7 @@ void TForm1::CloseWindow() {
 }
 
 void TForm1::ShowPictureWindow() {
-  customform1_.Show();
+  customform1_.Show(Handle());
 }
 
 std::optional<std::u16string> TForm1::LoadPicture(const std::string& path) {
@@ -285,7 +288,7 @@ std::optional<std::u16string> TForm1::LoadPicture(const std::string& path) {
 }
 
 void TForm1::ShowErrorBox(const std::u16string& text) {
-  MessageBox::Error(Wide(text));
+  MessageBox::Error(Handle(), Wide(text));
 }
 
 void TForm1::SetStatus(const std::u16string& text) {

@@ -8,6 +8,7 @@
 #include "forms/main_thread_operations.h"
 #include "forms/main_window_logic.h"
 #include "ui/windows/dpi.h"
+#include "ui/windows/focus_keeper.h"
 #include "ui/windows/gdi_object.h"
 #include "ui/windows/picture_window.h"
 #include "ui/windows/window_class.h"
@@ -84,6 +85,7 @@ class TForm1 final : public NativeWindow,
   PictureWindow& customform1_;
   std::function<void()> showChooser_;
   Dpi dpi_{kLayoutDpi};
+  FocusKeeper focus_;
   GdiObject<HFONT> font_;
   GdiObject<HBITMAP> image1_;     // the background, at the window's DPI
   GdiObject<HBRUSH> labelBrush_;  // the background under the labels

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "forms/form_texts.h"
 #include "platform/wide_text_windows.h"
 #include "ui/windows/form_font.h"
@@ -16,7 +19,7 @@ constexpr int kClientWidth = 458;
 constexpr int kClientHeight = 267;
 constexpr int kFileItemHeight = 13;
 constexpr int kDriveListHeight = 200;  // the drop-down part of the drive selector
-constexpr int kIndent = 2;             // spaces per level of the directory list
+constexpr wchar_t kIndent[] = L"  ";   // what each level of the directory list is indented by
 constexpr UINT kShownMessage = WM_APP + 2;
 constexpr UINT kEnterMessage = WM_APP + 3;
 constexpr UINT_PTR kSubclassId = 1;
@@ -49,9 +52,31 @@ LRESULT CALLBACK DirectoryKeys(HWND list, UINT message, WPARAM wParam, LPARAM lP
   return DefSubclassProc(list, message, wParam, lParam);
 }
 
-void AddItem(HWND list, const std::string& text) {
-  SendMessageW(list, LB_ADDSTRING, 0,
-               reinterpret_cast<LPARAM>(platform::WideFromUtf8(text).c_str()));
+void AddItem(HWND list, const std::string& text, LPARAM level = 0) {
+  const auto index = SendMessageW(list, LB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(platform::WideFromUtf8(text).c_str()));
+  SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), level);
+}
+
+// A directory entry drawn as the list would draw it, moved right by its level: the entry's
+// text is the folder's name alone, so that typing a letter finds it.
+void DrawDirectoryItem(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const auto length = SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+  std::wstring text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+  SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(text.size() - 1);
+  SIZE indent{};
+  GetTextExtentPoint32W(item.hDC, kIndent, 2, &indent);
+  RECT area = item.rcItem;
+  area.left += indent.cx * static_cast<LONG>(item.itemData) + 1;
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 }  // namespace
@@ -63,7 +88,8 @@ TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, HWND mainWindow)
   MarkAsDialog(Handle());
   // Created in the tab order: the directory list first.
   DirectoryListBox1 = CreateControl(L"LISTBOX", nullptr,
-                                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
+                                        LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
                                     Handle(), kDirectoryListBox1, WS_EX_CLIENTEDGE);
   DriveComboBox1 = CreateControl(L"COMBOBOX", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                                  Handle(), kDriveComboBox1);
@@ -91,11 +117,14 @@ void TForm3::LayOut() {
   SendMessageW(DriveComboBox1, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), dpi_(19) - 6);
   PlaceControl(FileListBox1, dpi_, 295, 8, 146, 202);
   SendMessageW(FileListBox1, LB_SETITEMHEIGHT, 0, dpi_(kFileItemHeight));
+  // The directory list draws its entries itself, in the same height as the file list's.
+  SendMessageW(DirectoryListBox1, LB_SETITEMHEIGHT, 0, dpi_(kFileItemHeight));
   PlaceControl(Button1, dpi_, 190, 226, 75, 25);
 }
 
 void TForm3::ShowChooser() {
   if (!IsWindowVisible(Handle())) {
+    focus_.Forget();  // a fresh showing starts in the directory list
     const SIZE size = WindowSizeForClient(Handle(), dpi_, kClientWidth, kClientHeight);
     const POINT at = CentredOver(mainWindow_, size);
     SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -123,15 +152,14 @@ void TForm3::ShowListing() {
   SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
   SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
   listedFolders_.clear();
-  std::string indent;
+  LPARAM level = 0;
   for (const forms::ListedFolder& folder : model_->FolderChain()) {
-    AddItem(DirectoryListBox1, indent + folder.name);
+    AddItem(DirectoryListBox1, folder.name, level++);
     listedFolders_.push_back(folder.path);
-    indent.append(kIndent, ' ');
   }
   const int current = static_cast<int>(listedFolders_.size()) - 1;
   for (const forms::ListedFolder& folder : model_->SubFolders()) {
-    AddItem(DirectoryListBox1, indent + folder.name);
+    AddItem(DirectoryListBox1, folder.name, level);
     listedFolders_.push_back(folder.path);
   }
   SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
@@ -146,7 +174,7 @@ void TForm3::ShowListing() {
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {
-  MessageBox::Command(Wide(text));
+  MessageBox::Command(Handle(), Wide(text));
 }
 
 void TForm3::CloseChooser() {
@@ -183,6 +211,15 @@ LRESULT TForm3::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_ACTIVATE:
+      focus_.Activated(Handle(), wParam);
+      return 0;
+    case WM_DRAWITEM:
+      if (wParam == kDirectoryListBox1) {
+        DrawDirectoryItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+      }
+      break;
     case kShownMessage:
       model_->FormShow();
       return 0;
@@ -201,8 +238,9 @@ LRESULT TForm3::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     default:
-      return NativeWindow::OnMessage(message, wParam, lParam);
+      break;
   }
+  return NativeWindow::OnMessage(message, wParam, lParam);
 }
 
 }  // namespace yanzhou::ui

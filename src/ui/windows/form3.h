@@ -8,6 +8,7 @@
 
 #include "forms/folder_chooser_model.h"
 #include "ui/windows/dpi.h"
+#include "ui/windows/focus_keeper.h"
 #include "ui/windows/gdi_object.h"
 #include "ui/windows/window_class.h"
 
@@ -24,7 +25,8 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   // FormDestroy.
   ~TForm3() override;
 
-  // Shows the chooser centred over the main window, or brings it to the front if it is open.
+  // Shows the chooser centred over the main window, or brings it to the front if it is open;
+  // the keyboard is in the directory list, or, if it was open, where the user left it.
   void ShowChooser();
   forms::FolderChooserModel& Model() { return *model_; }
 
@@ -46,6 +48,7 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
 
   HWND mainWindow_;
   Dpi dpi_{kLayoutDpi};
+  FocusKeeper focus_;
   GdiObject<HFONT> font_;
   std::vector<std::string> listedFolders_;  // the directory list's folders, by index
   std::unique_ptr<forms::FolderChooserModel> model_;

@@ -11,6 +11,17 @@ namespace {
 
 MessageBoxTestHook* activeHook = nullptr;
 
+// The window a box that has just closed gave the activation back to, and until when another
+// window of the program declines the activation a window manager offers it instead.
+struct HandOver {
+  HWND owner = nullptr;
+  DWORD until = 0;
+};
+HandOver handOver;
+// Milliseconds: a window manager offers within a few; a user's own click on another window
+// comes later.
+constexpr DWORD kHandOverSpan = 500;
+
 // Disables the program's other windows while a modal box is open, and enables them again,
 // the same ones, when it closes.
 class DisabledWindows {
@@ -41,15 +52,41 @@ class DisabledWindows {
   std::vector<HWND> disabled_;
 };
 
-// Opens a box and runs the message loop until it has been closed. A request to end the
-// program, arriving meanwhile, closes the box and is handed on to the outer loop.
-void ShowModal(const BoxWindow::Content& content, BoxKind kind) {
+// A box owned by a window that does not exist or is not the program's would give the box a
+// taskbar button of its own, or tie it to another program.
+HWND OwnerOrNone(HWND owner) {
+  if (owner == nullptr || !IsWindow(owner)) return nullptr;
+  return GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId()
+             ? GetAncestor(owner, GA_ROOT)
+             : nullptr;
+}
+
+// As the box closes: the windows it held up take input again, and its owner is made active.
+// A window manager whose focused window goes picks another one itself, and not necessarily
+// the owner: it skips windows without a taskbar button, such as the chooser, and offers the
+// main window. That one offer is declined (see DeclinesOfferedActivation), which leaves the
+// keyboard with the owner.
+void LetGo(std::unique_ptr<DisabledWindows>& disabled, HWND owner) {
+  disabled.reset();
+  if (owner == nullptr || !IsWindowVisible(owner)) return;
+  SetForegroundWindow(owner);
+  handOver = {owner, GetTickCount() + kHandOverSpan};
+}
+
+// Opens a box owned by `owner` and runs the message loop until it has been closed. A request
+// to end the program, arriving meanwhile, closes the box and is handed on to the outer loop.
+// The windows it disabled are enabled again as it closes, before it goes, so that the owner
+// takes the activation back.
+void ShowModal(const BoxWindow::Content& content, BoxKind kind, HWND owner) {
   auto closed = std::make_shared<bool>(false);
-  HWND box = BoxWindow::Open(content, nullptr, [closed] { *closed = true; });
+  auto disabled = std::make_shared<std::unique_ptr<DisabledWindows>>();
+  owner = OwnerOrNone(owner);
+  HWND box = BoxWindow::Open(
+      content, owner, [closed] { *closed = true; }, [disabled, owner] { LetGo(*disabled, owner); });
   MessageBoxTestHook::Opened(box, kind, content.text);
   std::optional<WPARAM> quit;
   {
-    const DisabledWindows disabled(box);
+    *disabled = std::make_unique<DisabledWindows>(box);
     MSG message{};
     while (!*closed) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -62,12 +99,19 @@ void ShowModal(const BoxWindow::Content& content, BoxKind kind) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    disabled->reset();
     if (!*closed) DestroyWindow(box);
   }
   if (quit) PostQuitMessage(static_cast<int>(*quit));
 }
 
 }  // namespace
+
+bool DeclinesOfferedActivation(HWND window) {
+  const HandOver& pending = handOver;
+  return pending.owner != nullptr && pending.owner != window && IsWindow(pending.owner) &&
+         IsWindowVisible(pending.owner) && static_cast<LONG>(GetTickCount() - pending.until) < 0;
+}
 
 std::wstring TitleOfProgramFile(std::wstring_view programFilePath) {
   const size_t slash = programFilePath.find_last_of(L"\\/");
@@ -88,8 +132,8 @@ std::wstring ApplicationTitle() {
   }
 }
 
-void MessageBox::Command(const std::wstring& text) {
-  ShowModal({ApplicationTitle(), text, false}, BoxKind::Command);
+void MessageBox::Command(HWND owner, const std::wstring& text) {
+  ShowModal({ApplicationTitle(), text, false}, BoxKind::Command, owner);
 }
 
 HWND MessageBox::Worker(HWND owner, const std::wstring& text, std::function<void()> closed) {
@@ -103,8 +147,8 @@ void MessageBox::About(const std::wstring& caption, const std::wstring& text) {
   MessageBoxTestHook::Opened(box, BoxKind::About, text);
 }
 
-void MessageBox::Error(const std::wstring& text) {
-  ShowModal({ApplicationTitle(), text, true}, BoxKind::Error);
+void MessageBox::Error(HWND owner, const std::wstring& text) {
+  ShowModal({ApplicationTitle(), text, true}, BoxKind::Error, owner);
 }
 
 MessageBoxTestHook::MessageBoxTestHook() {
@@ -139,7 +183,7 @@ void MessageBoxTestHook::Shown(HWND box) {
   hook->pending_.erase(pending);
   if (hook->whenShown_) hook->whenShown_(hook->boxes_.back());
   const bool modal = kind == BoxKind::Command || kind == BoxKind::Error;
-  if (modal || !hook->holdModeless_) PostMessageW(box, WM_COMMAND, IDOK, 0);
+  if (modal ? !hook->leaveModal_ : !hook->holdModeless_) PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
 std::vector<std::wstring> MessageBoxTestHook::Texts() const {

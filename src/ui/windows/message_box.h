@@ -8,6 +8,12 @@
 
 namespace yanzhou::ui {
 
+// Whether a window should decline the activation that the window manager offers it (Wine
+// asks with WM_MOUSEACTIVATE on the caption), because a box has just closed and given the
+// activation back to another window of the program (the window manager may offer more than
+// once, so every offer in the moment after the box closed is declined).
+bool DeclinesOfferedActivation(HWND window);
+
 // The caption of the program's boxes: the program file's name up to its first dot.
 std::wstring ApplicationTitle();
 std::wstring TitleOfProgramFile(std::wstring_view programFilePath);
@@ -24,14 +30,15 @@ enum class BoxKind {
 class MessageBox {
  public:
   // Returns when the box has been closed; meanwhile every other window of the program is
-  // disabled.
-  static void Command(const std::wstring& text);
+  // disabled. The box is owned by `owner`, the window whose command opened it, which gets
+  // the activation back when it closes.
+  static void Command(HWND owner, const std::wstring& text);
   // Returns at once; the box stays above `owner` and disables nothing. `closed` runs on the
   // main thread when it has been closed, also when its owner goes first.
   static HWND Worker(HWND owner, const std::wstring& text, std::function<void()> closed);
   static void About(const std::wstring& caption, const std::wstring& text);
   // Modal like Command, with the error icon.
-  static void Error(const std::wstring& text);
+  static void Error(HWND owner, const std::wstring& text);
 };
 
 // While one exists, every box is recorded once it is on the screen and answered at once,
@@ -56,6 +63,8 @@ class MessageBoxTestHook {
   // Worker and About boxes stay open until answered. Modal boxes are always answered, since
   // the code that opened them waits for them.
   void HoldModelessBoxes(bool hold) { holdModeless_ = hold; }
+  // Leaves modal boxes too to the test, which answers them from the keyboard in WhenShown.
+  void LeaveModalBoxesOpen(bool leave) { leaveModal_ = leave; }
   // Runs when a box is on the screen, before it is answered.
   void WhenShown(std::function<void(const Box&)> look) { whenShown_ = std::move(look); }
   // The window whose enabled state each box records (the main window).
@@ -80,6 +89,7 @@ class MessageBoxTestHook {
   };
 
   bool holdModeless_ = false;
+  bool leaveModal_ = false;
   HWND watched_ = nullptr;
   std::function<void(const Box&)> whenShown_;
   std::vector<Pending> pending_;

@@ -14,9 +14,9 @@ constexpr int kHeight = 240;
 
 // Not in the taskbar: only the main window stands there. It is shown active, as a new form
 // is, so that the main window, shown after it, comes over it.
-void PictureWindow::Show() {
+void PictureWindow::Show(HWND owner) {
   if (Handle() == nullptr) {
-    CreateNative(kClassName, L"customform1", WS_POPUP, WS_EX_TOOLWINDOW, nullptr, nullptr);
+    CreateNative(kClassName, L"customform1", WS_POPUP, WS_EX_TOOLWINDOW, owner, nullptr);
   }
   Place();
   ShowWindow(Handle(), SW_SHOW);

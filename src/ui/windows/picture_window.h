@@ -9,13 +9,13 @@
 namespace yanzhou::ui {
 
 // The borderless picture window customform1 that start-up shows: 320 × 240 at 96 pixels per
-// inch, centred on the screen, its picture stretched to its size. It belongs to the program,
-// not to the main window, and stays until the program ends.
+// inch, centred on the screen, its picture stretched to its size. It is owned by the main
+// window: it is minimised, restored and closed with it.
 class PictureWindow final : public NativeWindow {
  public:
   PictureWindow() = default;
 
-  void Show();
+  void Show(HWND owner);
   // Loads the picture file stretched to the window and repaints it. On failure, the text of
   // the error box; the window stays empty.
   std::optional<std::wstring> Load(const std::wstring& path);

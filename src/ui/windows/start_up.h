@@ -8,9 +8,9 @@
 
 namespace yanzhou::ui {
 
-// The program's windows in the order of start-up: the picture window belongs to the program
-// itself; the main window (whose creation shows the picture window and prepares the
-// workspace), then the folder chooser, hidden. They live until the program ends.
+// The program's windows in the order of start-up: the picture window (owned by the main
+// window once that shows it); the main window (whose creation shows the picture window and prepares
+// the workspace), then the folder chooser, hidden. They live until the program ends.
 class ProgramWindows {
  public:
   ProgramWindows();

@@ -36,7 +36,7 @@ void RegisterOnce(const wchar_t* className, WNDPROC procedure) {
 
 void TellUnforeseenFailure(const std::u16string& text) noexcept {
   try {
-    MessageBox::Error(Wide(text));
+    MessageBox::Error(GetActiveWindow(), Wide(text));
   } catch (...) {
     std::fputs("yanzhou: a failure could not even be shown in a box\n", stderr);
   }
@@ -78,6 +78,9 @@ LRESULT CALLBACK NativeWindow::Procedure(HWND window, UINT message, WPARAM wPara
     const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
     object->OnDestroyed();
     return result;
+  }
+  if (message == WM_MOUSEACTIVATE && DeclinesOfferedActivation(window)) {
+    return MA_NOACTIVATE;
   }
   // The last line: nothing may unwind through the system's frames. An error that no handler
   // foresaw is told in a box, and the message gets the system's default answer.
