@@ -7,6 +7,8 @@ set -euo pipefail
 run_packages=(
   # build and core
   build-essential cmake ninja-build pkg-config libicu-dev
+  # the passphrase seal: Argon2id and ChaCha20-Poly1305
+  libgcrypt20-dev
   # desktop program: Qt, the X11 connection it sets window hints through, Chinese glyphs,
   # Qt's own Chinese texts
   qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk qt6-translations-l10n
