@@ -51,7 +51,8 @@ CipherHandle OpenAead(const SecretBytes& key, std::span<const std::uint8_t> nonc
 SecretBytes DeriveArgon2id(const Argon2Inputs& inputs, const Argon2Cost& cost,
                            std::size_t tagLength) {
   StartCryptoLibrary();
-  const unsigned long parameters[4] = {tagLength, cost.passes, cost.memoryKiB, cost.lanes};
+  const unsigned long parameters[4] = {static_cast<unsigned long>(tagLength), cost.passes,
+                                       cost.memoryKiB, cost.lanes};
   gcry_kdf_hd_t raw = nullptr;
   Check(gcry_kdf_open(&raw, GCRY_KDF_ARGON2, GCRY_KDF_ARGON2ID, parameters, 4,
                       OrNull(inputs.password), inputs.password.size(), OrNull(inputs.salt),
