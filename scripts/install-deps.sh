@@ -25,6 +25,8 @@ test_packages=(
   clang libclang-rt-14-dev
   # Windows build, tested under Wine
   g++-mingw-w64-x86-64 wine wine64
+  # the seal in the Windows programs, linked in whole
+  libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev
   # the Windows desktop program under Wine (with the window manager above): Chinese texts,
   # its unpacked zip
   fonts-wqy-microhei unzip
