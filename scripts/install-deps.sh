@@ -7,6 +7,8 @@ set -euo pipefail
 run_packages=(
   # build and core
   build-essential cmake ninja-build pkg-config libicu-dev
+  # the passphrase seal: Argon2id and ChaCha20-Poly1305
+  libgcrypt20-dev
   # desktop program: Qt, the X11 connection it sets window hints through, Chinese glyphs,
   # Qt's own Chinese texts
   qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk qt6-translations-l10n
@@ -23,6 +25,8 @@ test_packages=(
   clang libclang-rt-14-dev
   # Windows build, tested under Wine
   g++-mingw-w64-x86-64 wine wine64
+  # the seal in the Windows programs, linked in whole
+  libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev
   # the Windows desktop program under Wine (with the window manager above): Chinese texts,
   # its unpacked zip
   fonts-wqy-microhei unzip

@@ -6,16 +6,20 @@
 # the plain algorithms fails the stage.
 #
 # YANZHOU_FUZZ_SECONDS sets the time per target (default 60). The two targets run side by
-# side, one a core.
+# side, one a core, for that whole time. The opening of a sealed folder's Sealed.dat (header
+# reader, tag check, payload split) is fuzzed after them, briefly: YANZHOU_SEAL_FUZZ_SECONDS
+# (default 15), so it takes nothing from the other two.
 set -euo pipefail
 build=build/fuzz
 seconds="${YANZHOU_FUZZ_SECONDS:-60}"
+seal_seconds="${YANZHOU_SEAL_FUZZ_SECONDS:-15}"
 
 rm -rf "$build"
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DYANZHOU_SANITIZE="address;undefined" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DYANZHOU_FUZZ=ON -DYANZHOU_GUI=OFF -DYANZHOU_BENCH=OFF -DYANZHOU_WERROR=ON
-cmake --build "$build" --parallel "$(nproc)" --target fuzz_read_folder fuzz_text_scan
+cmake --build "$build" --parallel "$(nproc)" --target fuzz_read_folder fuzz_text_scan \
+  fuzz_sealed_open
 
 # A smaller quarantine than the 256 MB default: freed memory comes back sooner, so an input
 # does not fault in fresh pages for every buffer (it cost the folder target half its time);
@@ -24,8 +28,8 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LANG=C.UTF-8 LC_ALL= LC_CTYPE=
 
-fuzz() {  # target, largest input in bytes
-  local target="$1" max_len="$2"
+fuzz() {  # target, largest input in bytes, seconds
+  local target="$1" max_len="$2" seconds="$3"
   local corpus="$build/corpus/$target" failures="$build/failures/$target/"
   local inputs=("tests/data/fuzz-seeds/$target")
   [[ -d tests/reliability/fuzz-failures/$target ]] && inputs+=("tests/reliability/fuzz-failures/$target")
@@ -37,10 +41,9 @@ fuzz() {  # target, largest input in bytes
 }
 
 status=0
-fuzz read_folder 100000 & read_folder=$!
-fuzz text_scan 512 & text_scan=$!
-for target in read_folder text_scan; do
-  if wait "${!target}"; then
+report() {  # target, seconds, its exit status
+  local target="$1" seconds="$2"
+  if [[ $3 == 0 ]]; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")"
     corpus="$(grep -o 'corp: [0-9]*/[0-9]*[a-zA-Z]*' "$build/$target.log" | tail -n 1)"
     echo "$target: $runs executions in $seconds s, no failure; ${corpus#corp: } inputs in the" \
@@ -53,5 +56,16 @@ for target in read_folder text_scan; do
       "tests/reliability/fuzz-failures/$target/, where the ordinary tests replay it, and fix" \
       "the fault." >&2
   fi
+}
+
+fuzz read_folder 100000 "$seconds" & read_folder=$!
+fuzz text_scan 512 "$seconds" & text_scan=$!
+for target in read_folder text_scan; do
+  code=0
+  wait "${!target}" || code=$?
+  report "$target" "$seconds" "$code"
 done
+code=0
+fuzz sealed_open 4096 "$seal_seconds" || code=$?
+report sealed_open "$seal_seconds" "$code"
 exit "$status"

@@ -8,8 +8,8 @@ const char* const kUsage =
     "砚舟加解密工具 yanzhou-cli\n"
     "\n"
     "usage:\n"
-    "  yanzhou-cli encrypt [--quiet] [--code-page N] [FILE]\n"
-    "  yanzhou-cli decrypt [--quiet] [--code-page N] FOLDER\n"
+    "  yanzhou-cli encrypt [--quiet] [--code-page N] [--passphrase-file F] [FILE]\n"
+    "  yanzhou-cli decrypt [--quiet] [--code-page N] [--passphrase-file F] FOLDER\n"
     "\n"
     "encrypt  encrypts the UTF-8 text of FILE (standard input without it) into a new result\n"
     "         folder below ./CrypteResult/StrCrypte and prints that folder's path\n"
@@ -18,6 +18,13 @@ const char* const kUsage =
     "  --quiet        only errors on standard error\n"
     "  --code-page N  the Windows ANSI code page for raw characters (default: the system's;\n"
     "                on Linux the one that Windows gives the locale)\n"
+    "  --passphrase-file F\n"
+    "                the passphrase is the first line of the UTF-8 file F. encrypt seals\n"
+    "                the result folder with it (one file, Sealed.dat, that only the\n"
+    "                passphrase opens); decrypt opens a sealed folder with it and ignores\n"
+    "                it for a plain one. A sealed folder without it is refused, unless\n"
+    "                standard input is a terminal: then the passphrase is asked for.\n"
+    "                A passphrase is never taken on the command line.\n"
     "\n"
     "exit status: 0 done, 1 refused or failed, 2 usage error\n";
 
@@ -65,6 +72,16 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& words, s
         error = "'" + words[i] + "' is not a code page number";
         return std::nullopt;
       }
+    } else if (!optionsEnded && word == "--passphrase-file") {
+      if (i + 1 == words.size() || words[i + 1].empty()) {
+        error = "--passphrase-file needs a file";
+        return std::nullopt;
+      }
+      arguments.passphraseFile = words[++i];
+    } else if (!optionsEnded && (word == "--passphrase" || word.starts_with("--passphrase="))) {
+      // Every user of the machine can read a command line; the word itself is not repeated.
+      error = "a passphrase is not taken on the command line: use --passphrase-file";
+      return std::nullopt;
     } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
       error = "unknown option '" + word + "'";
       return std::nullopt;

@@ -12,6 +12,7 @@ struct Arguments {
   Command command = Command::Help;
   bool quiet = false;
   std::optional<int> codePage;
+  std::optional<std::string> passphraseFile;  // seal the result, or open a sealed folder
   std::optional<std::string> path;  // encrypt: FILE (standard input without it); decrypt: FOLDER
 };
 

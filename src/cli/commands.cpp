@@ -4,11 +4,14 @@
 
 #include "cli/console_operations.h"
 #include "cli/console_output.h"
+#include "cli/passphrase.h"
 #include "decryption/decryption_thread.h"
 #include "encryption/encryption_thread.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "seal/sealed_file.h"
+#include "seal/sealed_folder.h"
 #include "workeroperations/detached_worker.h"
 #include "workspace/workspace.h"
 
@@ -17,6 +20,8 @@ namespace {
 
 constexpr std::u16string_view kEmptyText = u"请输入待加密字符串";
 constexpr std::u16string_view kNoWorkspaceText = u"加密临时文件夹创建失败";
+constexpr std::string_view kNeedsPassphraseText =
+    "该文件夹已加口令保护，需要口令才能解密：请用--passphrase-file给出口令文件";
 
 int Fail(const std::string& reason) {
   WriteError("yanzhou-cli: " + reason + "\n");
@@ -81,6 +86,42 @@ int Finish(const RunOutcome& outcome, const Arguments& arguments) {
   return kExitFailed;
 }
 
+// The passphrase to seal with, when one was asked for; nothing and a refusal told when it
+// cannot be had.
+std::optional<std::shared_ptr<const SealRequest>> SealRequestOf(const Arguments& arguments) {
+  if (!arguments.passphraseFile) return std::shared_ptr<const SealRequest>();
+  PassphraseReading reading = ReadPassphraseFile(*arguments.passphraseFile);
+  if (!reading.passphrase) {
+    Fail(reading.refusal);
+    return std::nullopt;
+  }
+  return std::make_shared<const SealRequest>(
+      SealRequest{std::move(*reading.passphrase), seal::kSealCost});
+}
+
+// The passphrase of a sealed folder: from the file, else asked on a terminal.
+PassphraseReading PassphraseToOpen(const Arguments& arguments) {
+  if (arguments.passphraseFile) return ReadPassphraseFile(*arguments.passphraseFile);
+  if (InputIsTerminal()) return AskPassphrase();
+  return {std::nullopt, std::string(kNeedsPassphraseText)};
+}
+
+RunOutcome AwaitDecryption(const Arguments& arguments,
+                           const std::shared_ptr<ConsoleOperations>& operations,
+                           std::string& refusal) {
+  const TMyThreadDecode::Shared shared{operations, std::make_shared<DecryptionLocks>()};
+  if (!seal::IsSealedFolder(*arguments.path)) {
+    return Await(TMyThreadDecode::Create(shared, FilePathsOf(*arguments.path)));
+  }
+  PassphraseReading reading = PassphraseToOpen(arguments);
+  if (!reading.passphrase) {
+    refusal = reading.refusal;
+    return RunOutcome::Refused(refusal);
+  }
+  auto passphrase = std::make_shared<const seal::SecretBytes>(std::move(*reading.passphrase));
+  return Await(TMyThreadDecode::CreateSealed(shared, {*arguments.path, std::move(passphrase)}));
+}
+
 }  // namespace
 
 int RunEncrypt(const Arguments& arguments) {
@@ -95,6 +136,8 @@ int RunEncrypt(const Arguments& arguments) {
   const std::u16string source = AsSourceText(*text);
   if (source.size() > static_cast<std::size_t>(kMaxSourceLength)) return Fail(kTooLongText);
   if (source.empty()) return Fail(kEmptyText);
+  const std::optional<std::shared_ptr<const SealRequest>> seal = SealRequestOf(arguments);
+  if (!seal) return kExitFailed;
 
   std::string currentDirectory;
   try {
@@ -111,8 +154,8 @@ int RunEncrypt(const Arguments& arguments) {
   }
 
   auto operations = std::make_shared<ConsoleOperations>(source, arguments.quiet);
-  const RunOutcome outcome = Await(
-      TMyThread::Create({operations, std::make_shared<EncryptionLocks>(), workspace.workspace}));
+  const RunOutcome outcome = Await(TMyThread::Create(
+      {operations, std::make_shared<EncryptionLocks>(), workspace.workspace, nullptr, *seal}));
   operations->ClearProgress();
   if (outcome.end != RunOutcome::End::Done) return Finish(outcome, arguments);
   if (const auto failure = WriteOut(outcome.resultFolder + "\n")) {
@@ -124,8 +167,10 @@ int RunEncrypt(const Arguments& arguments) {
 
 int RunDecrypt(const Arguments& arguments) {
   auto operations = std::make_shared<ConsoleOperations>(std::u16string(), arguments.quiet);
-  const RunOutcome outcome = Await(TMyThreadDecode::Create(
-      {operations, std::make_shared<DecryptionLocks>()}, FilePathsOf(*arguments.path)));
+  std::string refusal;
+  const RunOutcome outcome = AwaitDecryption(arguments, operations, refusal);
+  // No run was started: the refusal is the command's own and is always told.
+  if (!refusal.empty()) return Fail(refusal);
   operations->ClearProgress();
   if (outcome.end != RunOutcome::End::Done) return Finish(outcome, arguments);
   if (const auto failure = WriteOut(AsPrintedText(operations->DecryptedText()))) {

@@ -4,6 +4,9 @@
 #include <array>
 #include <new>
 #include <optional>
+#include <span>
+#include <stdexcept>
+#include <variant>
 
 #include "cipher/my_secret.h"
 #include "decryption/code_number_slots.h"
@@ -11,6 +14,8 @@
 #include "platform/io_error.h"
 #include "platform/record_file.h"
 #include "platform/text.h"
+#include "seal/sealed_file.h"
+#include "seal/sealed_folder.h"
 #include "workeroperations/detached_worker.h"
 
 namespace yanzhou {
@@ -106,6 +111,141 @@ DataReading ReadDataFile(const std::string& path, const Decoder& decoder,
   return reading;
 }
 
+// The same from Data.dat's bytes in memory, which came out of the file `path`.
+DataReading DataFromBytes(std::span<const std::uint8_t> bytes, const std::string& path,
+                          const Decoder& decoder, WorkerOperations& operations) {
+  DataReading reading;
+  const std::size_t records = bytes.size() / TDataRecord::kSize;
+  if (records > kMostDataRecords) {
+    reading.refusal = TooLargeText(path, bytes.size());
+    return reading;
+  }
+  for (std::size_t i = 0; i < records; ++i) {
+    operations.AdvanceProgress();
+    decoder.Append(TDataRecord::ReadFrom(bytes.data() + i * TDataRecord::kSize), reading.text);
+  }
+  return reading;
+}
+
+// Where a run's three files come from: a folder, or the bytes a sealed file held. Each read
+// throws IoError as the files' own reading does.
+class FileSource {
+ public:
+  virtual ~FileSource() = default;
+  virtual std::optional<TSelectRecord> Select() const = 0;
+  virtual ArrInteger Encode() const = 0;
+  virtual DataReading Data(const Decoder& decoder, WorkerOperations& operations) const = 0;
+};
+
+class FolderFiles final : public FileSource {
+ public:
+  explicit FolderFiles(const ResultFilePaths& paths) : paths_(paths) {}
+  std::optional<TSelectRecord> Select() const override { return ReadSelectFile(paths_.select); }
+  ArrInteger Encode() const override { return ReadEncodeFile(paths_.encode); }
+  DataReading Data(const Decoder& decoder, WorkerOperations& operations) const override {
+    return ReadDataFile(paths_.data, decoder, operations);
+  }
+
+ private:
+  const ResultFilePaths& paths_;
+};
+
+class MemoryFiles final : public FileSource {
+ public:
+  MemoryFiles(const ResultFileBytes& files, const std::string& sealedPath)
+      : files_(files), sealedPath_(sealedPath) {}
+  std::optional<TSelectRecord> Select() const override { return SelectRecordOf(files_.select); }
+  ArrInteger Encode() const override { return CodeNumbersOf(files_.encode); }
+  DataReading Data(const Decoder& decoder, WorkerOperations& operations) const override {
+    return DataFromBytes(files_.data, sealedPath_, decoder, operations);
+  }
+
+ private:
+  const ResultFileBytes& files_;
+  const std::string& sealedPath_;
+};
+
+// From the three files to the text shown, each read under its own lock.
+RunOutcome DecodeFiles(const TMyThreadDecode::Shared& shared, platform::AnsiCodec& codec,
+                       const FileSource& files) {
+  WorkerOperations& operations = *shared.operations;
+  DecryptionLocks& locks = *shared.locks;
+  std::optional<TSelectRecord> select;
+  ArrInteger codeNumbers;
+  try {
+    {
+      const std::lock_guard selectLock(locks.DecryptSelectLock);
+      select = files.Select();
+    }
+    if (!select) {
+      operations.Message(std::u16string(kNoSelectRecordText));
+      return RunOutcome::Refused(platform::Utf16ToUtf8(kNoSelectRecordText));
+    }
+    const std::lock_guard encodeLock(locks.DecryptEncodeLock);
+    codeNumbers = files.Encode();
+  } catch (const platform::NotRegularFileError& error) {  // it changed since it was looked at
+    return RefuseNotRegularFile(operations, error.Path());
+  } catch (const platform::IoError& error) {
+    return RunOutcome::Failed(error.what());  // nothing shown yet, and nothing is
+  }
+
+  const TMySecret secret = TMySecret::Created(select->EncodeSelect);
+  if (secret.Sn == 0) return Refuse(operations, kBadSelectorPattern, select->EncodeSelect);
+  operations.SetProgressPosition(0);
+  operations.SetProgressMaximum(std::max(select->longValue, 0));
+  operations.MessageWithNumber(std::u16string(kLengthPattern), select->longValue);
+
+  CodeNumberSlots slots(codeNumbers);
+  const Decoder decoder{secret, slots, codec};
+  DataReading reading;
+  try {
+    const std::lock_guard dataLock(locks.DecryptDataLock);
+    reading = files.Data(decoder, operations);
+  } catch (const platform::IoError& error) {
+    return RunOutcome::Failed(error.what());
+  }
+  if (reading.refusal) return RefuseWith(operations, *reading.refusal);
+  operations.ShowDecryptedText(reading.text);
+  if (reading.readFailure) return RunOutcome::Failed(*reading.readFailure);
+  operations.Message(std::u16string(kDecryptedText));
+  return RunOutcome::Done();
+}
+
+RunOutcome RefuseCodePage(WorkerOperations& operations) {
+  return Refuse(operations, u"系统代码页%d不受支持，解密失败", platform::SystemAnsiCodePage());
+}
+
+// Sealed.dat opened, or why not: what the run is to end with.
+std::variant<ResultFileBytes, RunOutcome> OpenSealed(const TMyThreadDecode::Shared& shared,
+                                                     const SealedFolder& sealed,
+                                                     const std::string& path) {
+  WorkerOperations& operations = *shared.operations;
+  if (seal::HoldsPlainFile(sealed.folder)) {
+    return RefuseWith(operations, std::u16string(kMixedFolderText));
+  }
+  std::vector<std::uint8_t> bytes;
+  try {
+    const std::lock_guard dataLock(shared.locks->DecryptDataLock);
+    bytes = seal::ReadSealedFile(path);
+  } catch (const platform::NotRegularFileError& error) {
+    return RefuseNotRegularFile(operations, error.Path());
+  } catch (const platform::IoError& error) {
+    return RunOutcome::Failed(error.what());
+  }
+  std::variant<ResultFileBytes, seal::NotOpened> opened;
+  try {
+    opened = seal::OpenSealedFile(bytes, *sealed.passphrase);
+  } catch (const std::runtime_error& error) {
+    return RefuseWith(operations,
+                      std::u16string(kKeyNotDerivedText) + platform::PathToText(error.what()));
+  }
+  if (auto* refused = std::get_if<seal::NotOpened>(&opened)) {
+    if (refused->newerVersion) return Refuse(operations, kNewerSealPattern, *refused->newerVersion);
+    return RefuseWith(operations, std::u16string(kSealRefusedText));
+  }
+  return std::move(std::get<ResultFileBytes>(opened));
+}
+
 }  // namespace
 
 std::shared_future<RunOutcome> TMyThreadDecode::Create(Shared shared,
@@ -126,55 +266,36 @@ std::shared_future<RunOutcome> TMyThreadDecode::Create(Shared shared,
 
 RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths& paths) {
   WorkerOperations& operations = *shared.operations;
-  DecryptionLocks& locks = *shared.locks;
   std::optional<platform::AnsiCodec> codec = platform::OpenSystemAnsiCodec();
-  if (!codec) {
-    return Refuse(operations, u"系统代码页%d不受支持，解密失败", platform::SystemAnsiCodePage());
-  }
-
+  if (!codec) return RefuseCodePage(operations);
   if (const std::string* path = FirstNotRegularFile(paths)) {
     return RefuseNotRegularFile(operations, *path);
   }
+  return DecodeFiles(shared, *codec, FolderFiles(paths));
+}
 
-  std::optional<TSelectRecord> select;
-  ArrInteger codeNumbers;
+std::shared_future<RunOutcome> TMyThreadDecode::CreateSealed(Shared shared,
+                                                             SealedFolder sealed) noexcept {
   try {
-    {
-      const std::lock_guard selectLock(locks.DecryptSelectLock);
-      select = ReadSelectFile(paths.select);
-    }
-    if (!select) {
-      operations.Message(std::u16string(kNoSelectRecordText));
-      return RunOutcome::Refused(platform::Utf16ToUtf8(kNoSelectRecordText));
-    }
-    const std::lock_guard encodeLock(locks.DecryptEncodeLock);
-    codeNumbers = ReadEncodeFile(paths.encode);
-  } catch (const platform::NotRegularFileError& error) {  // it changed since it was looked at
-    return RefuseNotRegularFile(operations, error.Path());
-  } catch (const platform::IoError& error) {
-    return RunOutcome::Failed(error.what());  // nothing shown yet, and nothing is
+    return StartDetachedWorker([shared = std::move(shared), sealed = std::move(sealed)] {
+      try {
+        return ExecuteSealed(shared, sealed);
+      } catch (const std::bad_alloc&) {
+        return RefuseWith(*shared.operations, std::u16string(kOutOfMemoryText) + u"，解密失败");
+      }
+    });
+  } catch (...) {
+    return {};  // not even the memory to start: NotStartedReason says so
   }
+}
 
-  const TMySecret secret = TMySecret::Created(select->EncodeSelect);
-  if (secret.Sn == 0) return Refuse(operations, kBadSelectorPattern, select->EncodeSelect);
-  operations.SetProgressPosition(0);
-  operations.SetProgressMaximum(std::max(select->longValue, 0));
-  operations.MessageWithNumber(std::u16string(kLengthPattern), select->longValue);
-
-  CodeNumberSlots slots(codeNumbers);
-  const Decoder decoder{secret, slots, *codec};
-  DataReading reading;
-  try {
-    const std::lock_guard dataLock(locks.DecryptDataLock);
-    reading = ReadDataFile(paths.data, decoder, operations);
-  } catch (const platform::IoError& error) {
-    return RunOutcome::Failed(error.what());
-  }
-  if (reading.refusal) return RefuseWith(operations, *reading.refusal);
-  operations.ShowDecryptedText(reading.text);
-  if (reading.readFailure) return RunOutcome::Failed(*reading.readFailure);
-  operations.Message(std::u16string(kDecryptedText));
-  return RunOutcome::Done();
+RunOutcome TMyThreadDecode::ExecuteSealed(const Shared& shared, const SealedFolder& sealed) {
+  std::optional<platform::AnsiCodec> codec = platform::OpenSystemAnsiCodec();
+  if (!codec) return RefuseCodePage(*shared.operations);
+  const std::string path = seal::SealedFilePath(sealed.folder);
+  std::variant<ResultFileBytes, RunOutcome> opened = OpenSealed(shared, sealed, path);
+  if (auto* outcome = std::get_if<RunOutcome>(&opened)) return std::move(*outcome);
+  return DecodeFiles(shared, *codec, MemoryFiles(std::get<ResultFileBytes>(opened), path));
 }
 
 }  // namespace yanzhou

@@ -17,6 +17,7 @@
 #include "platform/record_file.h"
 #include "platform/text.h"
 #include "resultfolder/result_folder.h"
+#include "seal/sealed_file.h"
 #include "workeroperations/detached_worker.h"
 
 namespace yanzhou {
@@ -55,12 +56,10 @@ struct ResultContent {
   TSelectRecord select;
 };
 
-// Names the result folder and writes its three files, all under EncryptDataLock. Data.dat
-// stays open while Encode.dat and Select.dat are written, each under its own lock.
-std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultContent& content) {
-  EncryptionLocks& locks = *shared.locks;
-  const std::lock_guard dataLock(locks.EncryptDataLock);
-
+// Names the result folder and claims it, under EncryptDataLock which the caller holds. The
+// pass, when there is a gate, is held until the folder is whole.
+platform::ClaimedFolder StartResultFolder(const TMyThread::Shared& shared,
+                                          std::optional<ResultWritingGate::Pass>& pass) {
   const std::string strCrypte = platform::JoinPath(shared.workspace->TempDir, kStrCrypteName);
   std::error_code error;
   if (!platform::EnsureFolder(strCrypte, error)) {
@@ -69,11 +68,19 @@ std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultConte
   shared.operations->SetStatus(std::u16string(kStatusFolderText) + PathToText(strCrypte));
   // From here on only files are written, with no request to the main thread, so the window's
   // closing may wait for the pass to be given back.
-  std::optional<ResultWritingGate::Pass> pass;
   if (shared.gate) {
     pass.emplace(TakePass(*shared.gate));
   }
-  const platform::ClaimedFolder folder = ClaimResultFolder(strCrypte);
+  return ClaimResultFolder(strCrypte);
+}
+
+// Names the result folder and writes its three files, all under EncryptDataLock. Data.dat
+// stays open while Encode.dat and Select.dat are written, each under its own lock.
+std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultContent& content) {
+  EncryptionLocks& locks = *shared.locks;
+  const std::lock_guard dataLock(locks.EncryptDataLock);
+  std::optional<ResultWritingGate::Pass> pass;
+  const platform::ClaimedFolder folder = StartResultFolder(shared, pass);
 
   platform::RecordFileWriter data(folder, kDataFileName);
   data.Write(DataFileBytes(content.records));
@@ -86,6 +93,24 @@ std::string WriteResultFolder(const TMyThread::Shared& shared, const ResultConte
     WriteWholeFile(folder, kSelectFileName, SelectFileBytes(content.select));
   }
   data.Close();
+  return folder.Path();
+}
+
+// The three files' bytes sealed into one, made before any folder is claimed: the key's
+// derivation takes a while, and no half-made folder waits on it.
+std::vector<std::uint8_t> SealContent(const SealRequest& request, const ResultContent& content) {
+  const ResultFileBytes files{DataFileBytes(content.records), EncodeFileBytes(content.codeNumbers),
+                              SelectFileBytes(content.select)};
+  return seal::SealResultFiles(files, request.passphrase, request.cost);
+}
+
+// A sealed folder: the one file Sealed.dat, under EncryptDataLock like the plain files.
+std::string WriteSealedFolder(const TMyThread::Shared& shared,
+                              std::span<const std::uint8_t> sealed) {
+  const std::lock_guard dataLock(shared.locks->EncryptDataLock);
+  std::optional<ResultWritingGate::Pass> pass;
+  const platform::ClaimedFolder folder = StartResultFolder(shared, pass);
+  WriteWholeFile(folder, seal::kSealedFileName, sealed);
   return folder.Path();
 }
 
@@ -160,10 +185,19 @@ RunOutcome TMyThread::Execute(const Shared& shared) {
   found.EncodeSelect = secret.EncodeSelect;
   const ResultContent content{BuildDataRecords(found, codeNumbers, *codec), codeNumbers,
                               TSelectRecord{found.EncodeSelect, found.longValue}};
+  std::vector<std::uint8_t> sealed;
+  if (shared.seal) {
+    try {
+      sealed = SealContent(*shared.seal, content);
+    } catch (const std::runtime_error& error) {
+      return Refuse(operations, std::u16string(kNotSealedText) + PathToText(error.what()));
+    }
+  }
   WarnOfOthers(shared);
   std::string resultFolder;
   try {
-    resultFolder = WriteResultFolder(shared, content);
+    resultFolder =
+        shared.seal ? WriteSealedFolder(shared, sealed) : WriteResultFolder(shared, content);
   } catch (const ProgramClosed&) {
     return RunOutcome::Failed("the program was closed before the result folder was started");
   } catch (const platform::IoError& error) {

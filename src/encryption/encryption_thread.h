@@ -7,6 +7,8 @@
 #include "encryption/encryption_locks.h"
 #include "encryption/result_writing_gate.h"
 #include "resultfolder/result_folder.h"
+#include "seal/seal_crypto.h"
+#include "seal/secret_bytes.h"
 #include "workeroperations/run_outcome.h"
 #include "workeroperations/worker_operations.h"
 #include "workspace/workspace.h"
@@ -25,6 +27,14 @@ inline constexpr std::u16string_view kFinishedText = u"加密完成，可以打�
 inline constexpr std::u16string_view kFinishedTailText = u"解密！";
 // A result that could not be written: where, and the system's reason, follow on the next line.
 inline constexpr std::u16string_view kNotSavedText = u"加密结果保存失败";
+// The passphrase's key could not be derived; libgcrypt's reason follows.
+inline constexpr std::u16string_view kNotSealedText = u"口令保护无法完成，加密失败：";
+
+// A run that seals its result with a passphrase instead of writing the three files.
+struct SealRequest {
+  seal::SecretBytes passphrase;
+  seal::Argon2Cost cost;
+};
 
 // The encryption worker: from the source text to a new numbered result folder.
 class TMyThread {
@@ -35,6 +45,8 @@ class TMyThread {
     std::shared_ptr<const TCreateFileDirFlagObj> workspace;
     // The desktop program's: closed when its window closes. None: folders may always start.
     std::shared_ptr<ResultWritingGate> gate = nullptr;
+    // None: the plain folder of three files.
+    std::shared_ptr<const SealRequest> seal = nullptr;
   };
 
   // Starts a run on a thread of its own, which frees itself when the run ends. Everything in

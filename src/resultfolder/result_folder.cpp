@@ -86,6 +86,22 @@ std::optional<TSelectRecord> ReadSelectFile(const std::string& path) {
   return last;
 }
 
+std::optional<TSelectRecord> SelectRecordOf(std::span<const std::uint8_t> bytes) {
+  const std::size_t records = bytes.size() / TSelectRecord::kSize;
+  if (records == 0) return std::nullopt;
+  return TSelectRecord::ReadFrom(bytes.data() + (records - 1) * TSelectRecord::kSize);
+}
+
+ArrInteger CodeNumbersOf(std::span<const std::uint8_t> bytes) {
+  const std::size_t count = std::min<std::size_t>(bytes.size() / kCodeNumberRecordSize,
+                                                  static_cast<std::size_t>(kCodeTableSize));
+  ArrInteger numbers(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    numbers[i] = platform::GetInt32(bytes.data() + i * kCodeNumberRecordSize);
+  }
+  return numbers;
+}
+
 ArrInteger ReadEncodeFile(const std::string& path) {
   platform::RecordFileReader file(path);
   // The records are read straight into the numbers' own bytes. On a little-endian machine

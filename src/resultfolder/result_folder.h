@@ -28,6 +28,13 @@ struct ResultFilePaths {
   std::string select;
 };
 
+// The three files' bytes, for a folder whose files are sealed into one.
+struct ResultFileBytes {
+  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> encode;
+  std::vector<std::uint8_t> select;
+};
+
 // The three file paths of a folder, built the same way whether or not it holds them.
 ResultFilePaths FilePathsOf(const std::string& folder);
 
@@ -59,9 +66,14 @@ void WriteEncodeFile(const platform::ClaimedFolder& folder, const ArrInteger& co
 // file cannot be opened or read.
 std::optional<TSelectRecord> ReadSelectFile(const std::string& path);
 
+// The same from the file's bytes in memory.
+std::optional<TSelectRecord> SelectRecordOf(std::span<const std::uint8_t> bytes);
+
 // The code numbers of Encode.dat's slots that have a record, the first record's in slot 0:
 // at most 20983 of them, since records past the last slot are not read. Every later slot
 // holds 0. Throws IoError.
 ArrInteger ReadEncodeFile(const std::string& path);
+// The same from the file's bytes in memory.
+ArrInteger CodeNumbersOf(std::span<const std::uint8_t> bytes);
 
 }  // namespace yanzhou
