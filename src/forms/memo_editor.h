@@ -157,6 +157,13 @@ class MemoEditor {
   double height_ = 0;
   MemoPosition topLine_ = 0;
   double scrollX_ = 0;
+  // The x of the last position asked for, good while the text and the widths stay: the caret's
+  // place is asked for again and again, and on a long line each answer is a pass over it.
+  struct KnownX {
+    MemoPosition position = -1;
+    std::uint64_t revision = 0;
+    double x = 0;
+  } knownX_;
   bool dragging_ = false;
   MemoPoint pointer_;
   DragUnit unit_ = DragUnit::Character;

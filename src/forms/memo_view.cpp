@@ -21,6 +21,7 @@ void MemoEditor::SetViewSize(double width, double height) {
 
 void MemoEditor::Remeasure() {
   layout_.Forget();
+  knownX_ = {};
   Measure();
   goalX_ = XOf(caret_);
 }
@@ -70,9 +71,13 @@ void MemoEditor::EnsureCaretVisible() {
 }
 
 double MemoEditor::XOf(MemoPosition position) {
+  if (knownX_.position == position && knownX_.revision == revision_) return knownX_.x;
   const MemoPosition line = document_.LineOf(position);
   const MemoPosition start = document_.LineStart(line);
-  return layout_.XAt(document_.LineText(line), static_cast<std::size_t>(position - start));
+  const double x =
+      layout_.XAt(document_.LineText(line), static_cast<std::size_t>(position - start));
+  knownX_ = {position, revision_, x};
+  return x;
 }
 
 MemoPosition MemoEditor::OnLine(MemoPosition line, double x) {
