@@ -52,8 +52,8 @@ struct MemoVisibleLine {
 // the caret and the selection, the view's place in the text (whole lines down, the surface's
 // units sideways), and every move and edit the keys and the pointer make. Each front end turns
 // its events into these calls, draws what VisibleLinesIn gives and keeps the clipboard and the
-// input methods. Every move and edit costs at most a pass over the caret's line or the text,
-// however long a line is.
+// input methods. A move or an edit costs a few passes over the caret's line or the text at
+// most, never a pass for each character of a long line.
 class MemoEditor {
  public:
   MemoEditor(MemoSurface& surface, const MemoCharacterClasses& classes,
