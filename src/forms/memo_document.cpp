@@ -65,24 +65,60 @@ void MemoDocument::SetText(std::u16string_view text) {
 
 MemoDocument::Selection MemoDocument::Replace(MemoPosition from, MemoPosition length,
                                               std::u16string_view inserted, EditKind kind) {
-  std::u16string shaped = WithMemoBreaks(inserted);
-  Edit edit{from, text_.substr(Index(from), Index(length)), shaped, kind};
+  Edit edit{from, text_.substr(Index(from), Index(length)), WithMemoBreaks(inserted), kind};
   edits_.erase(edits_.begin() + static_cast<std::ptrdiff_t>(done_), edits_.end());
-  Edit* last = edits_.empty() ? nullptr : &edits_.back();
-  const bool continuesTyping =
-      kind == EditKind::Typing && last != nullptr && last->kind == EditKind::Typing &&
-      edit.removed.empty() &&
-      last->from + static_cast<MemoPosition>(last->inserted.size()) == from &&
-      shaped.find(u'\n') == std::u16string::npos;
-  Apply(from, length, shaped);
-  if (continuesTyping) {
-    last->inserted += shaped;
+  Apply(from, length, edit.inserted);
+  const MemoPosition caret = from + static_cast<MemoPosition>(edit.inserted.size());
+  if (!edits_.empty() && Continues(edits_.back(), edit)) {
+    Merge(edits_.back(), std::move(edit));
   } else {
     edits_.push_back(std::move(edit));
     done_ = edits_.size();
   }
-  const MemoPosition caret = from + static_cast<MemoPosition>(shaped.size());
   return {caret, caret};
+}
+
+// A step goes on while the next edit of its kind starts where it stopped: typing after the
+// last typed character, Backspace before the last deleted one, Delete at the same place. An
+// edit with a line break in it starts a step of its own.
+bool MemoDocument::Continues(const Edit& last, const Edit& next) {
+  if (last.kind != next.kind) return false;
+  const auto size = [](const std::u16string& text) {
+    return static_cast<MemoPosition>(text.size());
+  };
+  const auto hasBreak = [](const std::u16string& text) {
+    return text.find(u'\n') != std::u16string::npos;
+  };
+  switch (next.kind) {
+    case EditKind::Typing:
+      return next.removed.empty() && !hasBreak(next.inserted) &&
+             last.from + size(last.inserted) == next.from;
+    case EditKind::DeletingBackward:
+      return next.inserted.empty() && !hasBreak(next.removed) &&
+             next.from + size(next.removed) == last.from;
+    case EditKind::DeletingForward:
+      return next.inserted.empty() && !hasBreak(next.removed) && next.from == last.from;
+    case EditKind::Other:
+      break;
+  }
+  return false;
+}
+
+void MemoDocument::Merge(Edit& last, Edit&& next) {
+  switch (next.kind) {
+    case EditKind::Typing:
+      last.inserted += next.inserted;
+      break;
+    case EditKind::DeletingBackward:
+      last.from = next.from;
+      last.removed.insert(0, next.removed);
+      break;
+    case EditKind::DeletingForward:
+      last.removed += next.removed;
+      break;
+    case EditKind::Other:
+      break;
+  }
 }
 
 MemoDocument::Selection MemoDocument::Undo() {

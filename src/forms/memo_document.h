@@ -22,8 +22,10 @@ class MemoDocument {
     MemoPosition caret = 0;
     MemoPosition anchor = 0;
   };
-  // Typing merges with the typing just before it into one undo step; other edits stand alone.
-  enum class EditKind { Other, Typing };
+  // Typing merges with the typing just before it into one undo step, and deleting character
+  // by character with the deleting just before it in the same direction; other edits stand
+  // alone.
+  enum class EditKind { Other, Typing, DeletingBackward, DeletingForward };
 
   MemoDocument();
 
@@ -53,7 +55,10 @@ class MemoDocument {
 
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < edits_.size(); }
+  // Takes back the last step: the anchor at the start of the text that came back, the caret at
+  // its end.
   Selection Undo();
+  // Does the step again: the caret after the text it put in.
   Selection Redo();
 
   // Line breaks of any kind become the one '\n' between lines.
@@ -69,6 +74,8 @@ class MemoDocument {
     EditKind kind;
   };
 
+  static bool Continues(const Edit& last, const Edit& next);
+  static void Merge(Edit& last, Edit&& next);
   void Apply(MemoPosition from, MemoPosition length, std::u16string_view inserted);
   void IndexLines();
 

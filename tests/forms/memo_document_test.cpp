@@ -87,6 +87,70 @@ TEST(MemoDocumentTest, TypingMergesIntoOneStep) {
   EXPECT_FALSE(document.CanUndo());
 }
 
+// Backspace after Backspace, or Delete after Delete at the same place, is one step; a change of
+// direction, a gap or a deleted line break starts the next.
+TEST(MemoDocumentTest, DeletingInOneDirectionMergesIntoOneStep) {
+  using Kind = MemoDocument::EditKind;
+  struct Deletion {
+    MemoPosition from;
+    MemoPosition length;
+    Kind kind;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Deletion> deletions;
+    std::vector<std::u16string> undone;  // after each undo
+  };
+  const std::vector<Case> cases{
+      {"backspaces",
+       {{10, 1, Kind::DeletingBackward}, {9, 1, Kind::DeletingBackward}},
+       {u"hello world"}},
+      {"deletes", {{0, 1, Kind::DeletingForward}, {0, 1, Kind::DeletingForward}}, {u"hello world"}},
+      {"a pair as one",
+       {{10, 1, Kind::DeletingBackward}, {8, 2, Kind::DeletingBackward}},
+       {u"hello world"}},
+      {"backspace then delete",
+       {{10, 1, Kind::DeletingBackward}, {0, 1, Kind::DeletingForward}},
+       {u"hello worl", u"hello world"}},
+      {"a gap",
+       {{10, 1, Kind::DeletingBackward}, {5, 1, Kind::DeletingBackward}},
+       {u"hello worl", u"hello world"}},
+      {"a selection deleted",
+       {{10, 1, Kind::DeletingBackward}, {8, 2, Kind::Other}},
+       {u"hello worl", u"hello world"}},
+  };
+  for (const Case& run : cases) {
+    MemoDocument document;
+    document.SetText(u"hello world");
+    for (const Deletion& deletion : run.deletions) {
+      document.Replace(deletion.from, deletion.length, {}, deletion.kind);
+    }
+    for (const std::u16string& text : run.undone) {
+      document.Undo();
+      EXPECT_EQ(document.Text(), text) << run.name;
+    }
+    EXPECT_FALSE(document.CanUndo()) << run.name;
+  }
+}
+
+// A deleted line break is a step of its own; the characters deleted after it join it.
+TEST(MemoDocumentTest, DeletingALineBreakStartsAStep) {
+  using Kind = MemoDocument::EditKind;
+  MemoDocument document;
+  document.SetText(u"ab\ncd");
+  document.Replace(4, 1, {}, Kind::DeletingBackward);
+  document.Replace(3, 1, {}, Kind::DeletingBackward);
+  document.Replace(2, 1, {}, Kind::DeletingBackward);
+  document.Replace(1, 1, {}, Kind::DeletingBackward);
+  EXPECT_EQ(document.Text(), u"a");
+  const MemoDocument::Selection restored = document.Undo();
+  EXPECT_EQ(document.Text(), u"ab\n");
+  EXPECT_EQ(restored.anchor, 1);
+  EXPECT_EQ(restored.caret, 3);
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"ab\ncd");
+}
+
 // A surrogate pair is one character; a lone half is one of its own.
 TEST(MemoDocumentTest, StepsOverSurrogatePairsWhole) {
   MemoDocument document;

@@ -1,153 +1,174 @@
 // The text box the main window's memos are made of, driven as a user drives it: keys, the
-// clipboard, an input method, the mouse's context menu, on a real widget.
+// clipboard, an input method, the mouse's context menu, on a real widget. What the keys do to
+// the text is the memo editor's, tested in tests/forms; here they have to reach it.
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <vector>
 
+#include "memo_test_support.h"
 #include "ui/qt/memo.h"
 #include "ui/qt/memo_text.h"
-#include "ui_test_support.h"
 
 namespace yanzhou::ui::testing {
 namespace {
 
-class MemoTest : public ::testing::Test {
- public:
-  void SetUp() override {
-    window_.setFont(QFont(QStringLiteral("Tahoma"), 8));
-    memo_->setGeometry(10, 10, 257, 249);
-    before_->setGeometry(300, 10, 50, 20);
-    after_->setGeometry(300, 40, 50, 20);
-    QWidget::setTabOrder(before_, memo_);
-    QWidget::setTabOrder(memo_, after_);
-    window_.resize(400, 300);
-    window_.show();
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-    memo_->setFocus();
-  }
-
-  void Keys(const QString& typed) { QTest::keyClicks(memo_, typed); }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(memo_, key, modifiers);
-  }
-  void Compose(const QString& preedit, const QString& commit) {
-    QInputMethodEvent event(preedit, {});
-    event.setCommitString(commit);
-    QApplication::sendEvent(memo_, &event);
-  }
-
-  QWidget window_;
-  QLineEdit* before_ = new QLineEdit(&window_);
-  Memo* memo_ = new Memo(&window_);
-  QLineEdit* after_ = new QLineEdit(&window_);
-};
-
-struct EditCase {
+struct KeyCase {
   const char* name;
+  QString start;  // the caret at its start
   std::function<void(MemoTest&)> steps;
   QString text;
   qsizetype caret;
+  QString selected;
 };
 
-// Each case starts from an empty box.
-TEST_F(MemoTest, EditingByKeyboardAndClipboard) {
-  const std::vector<EditCase> cases{
-      {"typing", [](MemoTest& t) { t.Keys(QStringLiteral("ab c")); }, QStringLiteral("ab c"), 4},
-      {"enter starts a line",
+// Real key presses, through the shortcut override and the key events, reach the key table and
+// the editor; the clipboard keys reach the clipboard.
+TEST_F(MemoTest, KeysReachTheEditor) {
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  const Qt::KeyboardModifiers control = Qt::ControlModifier;
+  const std::vector<KeyCase> cases{
+      {"typing, Enter and the keypad's Enter",
+       {},
        [](MemoTest& t) {
          t.Keys(QStringLiteral("ab"));
          t.Key(Qt::Key_Return);
          t.Keys(QStringLiteral("c"));
+         t.Key(Qt::Key_Enter, Qt::KeypadModifier);
        },
-       QStringLiteral("ab\nc"), 4},
+       QStringLiteral("ab\nc\n"),
+       5,
+       {}},
       {"backspace and delete",
+       QStringLiteral("abcd"),
        [](MemoTest& t) {
-         t.Keys(QStringLiteral("abcd"));
+         t.Key(Qt::Key_End);
          t.Key(Qt::Key_Backspace);
          t.Key(Qt::Key_Home);
          t.Key(Qt::Key_Delete);
        },
-       QStringLiteral("bc"), 0},
-      {"typing replaces the selection",
+       QStringLiteral("bc"),
+       0,
+       {}},
+      {"the keypad's arrows", QStringLiteral("abcd"),
        [](MemoTest& t) {
+         t.Key(Qt::Key_Right, Qt::KeypadModifier);
+         t.Key(Qt::Key_Right, Qt::KeypadModifier | Qt::ShiftModifier);
+       },
+       QStringLiteral("abcd"), 2, QStringLiteral("b")},
+      {"undo of a backspace, then typing",
+       {},
+       [=](MemoTest& t) {
          t.Keys(QStringLiteral("hello world"));
-         t.Key(Qt::Key_Home, Qt::ShiftModifier);
-         t.Keys(QStringLiteral("x"));
+         t.Key(Qt::Key_Backspace);
+         t.Key(Qt::Key_Z, control);
+         t.Keys(QStringLiteral("X"));
        },
-       QStringLiteral("x"), 1},
-      {"paste turns every line break into one",
-       [](MemoTest& t) {
-         QApplication::clipboard()->setText(QStringLiteral("一\r\n二\r三\u2029四\n"));
-         t.Key(Qt::Key_V, Qt::ControlModifier);
+       QStringLiteral("hello worldX"),
+       12,
+       {}},
+      {"undo of backspaces in one step",
+       QStringLiteral("hello world"),
+       [=](MemoTest& t) {
+         t.Key(Qt::Key_End);
+         for (int times = 0; times < 3; ++times) t.Key(Qt::Key_Backspace);
+         t.Key(Qt::Key_Z, control);
        },
-       QStringLiteral("一\n二\n三\n四\n"), 8},
-      {"cut and paste back",
-       [](MemoTest& t) {
-         t.Keys(QStringLiteral("abc"));
-         t.Key(Qt::Key_Left, Qt::ShiftModifier);
-         t.Key(Qt::Key_Left, Qt::ShiftModifier);
-         t.Key(Qt::Key_X, Qt::ControlModifier);
-         t.Key(Qt::Key_Home);
-         t.Key(Qt::Key_V, Qt::ControlModifier);
+       QStringLiteral("hello world"),
+       11,
+       {}},
+      {"redo on Ctrl+Y and on Ctrl+Shift+Z",
+       {},
+       [=](MemoTest& t) {
+         t.Keys(QStringLiteral("ab"));
+         t.Key(Qt::Key_Return);
+         t.Key(Qt::Key_Z, control);
+         t.Key(Qt::Key_Z, control);
+         t.Key(Qt::Key_Y, control);
+         t.Key(Qt::Key_Z, control | shift);
        },
-       QStringLiteral("bca"), 2},
-      {"a surrogate pair goes as one",
-       [](MemoTest& t) {
-         t.Compose({}, QStringLiteral("a\U0001F600"));
-         t.Key(Qt::Key_Left);
-         t.Key(Qt::Key_Left);
+       QStringLiteral("ab\n"),
+       3,
+       {}},
+      {"up on the first line stays",
+       QStringLiteral("abcdef\nxyz"),
+       [=](MemoTest& t) {
          t.Key(Qt::Key_Right);
-         t.Key(Qt::Key_Delete);
-       },
-       QStringLiteral("a"), 1},
-      {"up and down keep the column",
-       [](MemoTest& t) {
-         t.Keys(QStringLiteral("aaaa"));
-         t.Key(Qt::Key_Return);
-         t.Keys(QStringLiteral("b"));
-         t.Key(Qt::Key_Return);
-         t.Keys(QStringLiteral("aaaa"));
-         t.Key(Qt::Key_Up);
+         t.Key(Qt::Key_Right);
          t.Key(Qt::Key_Up);
        },
-       QStringLiteral("aaaa\nb\naaaa"), 4},
+       QStringLiteral("abcdef\nxyz"),
+       2,
+       {}},
+      {"down on the last line stays",
+       QStringLiteral("abcdef\nxyz"),
+       [=](MemoTest& t) {
+         t.Key(Qt::Key_End, control);
+         t.Key(Qt::Key_Left);
+         t.Key(Qt::Key_Down);
+       },
+       QStringLiteral("abcdef\nxyz"),
+       9,
+       {}},
+      {"with Shift, up on the first line selects to the start as in a Qt box",
+       QStringLiteral("abcdef\nxyz"),
+       [=](MemoTest& t) {
+         t.Key(Qt::Key_Right);
+         t.Key(Qt::Key_Right);
+         t.Key(Qt::Key_Up, shift);
+       },
+       QStringLiteral("abcdef\nxyz"), 0, QStringLiteral("ab")},
+      {"word keys", QStringLiteral("one two three"),
+       [=](MemoTest& t) {
+         t.Key(Qt::Key_Right, control);
+         t.Key(Qt::Key_Delete, control);
+         t.Key(Qt::Key_End, control);
+         t.Key(Qt::Key_Left, control | shift);
+       },
+       QStringLiteral("one three"), 4, QStringLiteral("three")},
+      {"Shift+Delete cuts, Shift+Insert pastes, Ctrl+Insert copies",
+       QStringLiteral("abc"),
+       [=](MemoTest& t) {
+         t.Key(Qt::Key_Right, shift);
+         t.Key(Qt::Key_Delete, shift);
+         t.Key(Qt::Key_End);
+         t.Key(Qt::Key_Insert, shift);
+         t.Key(Qt::Key_Left, shift);
+         t.Key(Qt::Key_Left, shift);
+         t.Key(Qt::Key_Insert, control);
+         t.Key(Qt::Key_Home);
+         t.Key(Qt::Key_V, control);
+       },
+       QStringLiteral("cabca"),
+       2,
+       {}},
   };
-  for (const EditCase& edit : cases) {
-    memo_->clear();
-    edit.steps(*this);
-    EXPECT_EQ(memo_->toPlainText(), edit.text) << edit.name;
-    EXPECT_EQ(memo_->CaretPosition(), edit.caret) << edit.name;
+  for (const KeyCase& each : cases) {
+    memo_->setPlainText(each.start);
+    each.steps(*this);
+    EXPECT_EQ(memo_->toPlainText(), each.text) << each.name;
+    EXPECT_EQ(memo_->CaretPosition(), each.caret) << each.name;
+    EXPECT_EQ(memo_->SelectedText(), each.selected) << each.name;
   }
 }
 
-// Typing merges into one step; a paste is a step of its own; redo takes back the undo.
-TEST_F(MemoTest, UndoAndRedo) {
-  Compose({}, QStringLiteral("你好"));
-  QApplication::clipboard()->setText(QStringLiteral("世界"));
-  Key(Qt::Key_V, Qt::ControlModifier);
-  Key(Qt::Key_Backspace);
-  const std::vector<std::pair<std::function<void()>, QString>> steps{
-      {[&] { Key(Qt::Key_Z, Qt::ControlModifier); }, QStringLiteral("你好世界")},
-      {[&] { Key(Qt::Key_Z, Qt::ControlModifier); }, QStringLiteral("你好")},
-      {[&] { Key(Qt::Key_Z, Qt::ControlModifier); }, QString()},
-      {[&] { Key(Qt::Key_Z, Qt::ControlModifier); }, QString()},
-      {[&] { Key(Qt::Key_Y, Qt::ControlModifier); }, QStringLiteral("你好")},
-      {[&] { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); },
-       QStringLiteral("你好世界")},
-      {[&] { Keys(QStringLiteral("!")); }, QStringLiteral("你好世界!")},
-      {[&] { Key(Qt::Key_Y, Qt::ControlModifier); }, QStringLiteral("你好世界!")},
-  };
-  for (std::size_t index = 0; index < steps.size(); ++index) {
-    steps[index].first();
-    EXPECT_EQ(memo_->toPlainText(), steps[index].second) << "step " << index;
-  }
+// The page keys move the caret and the view together.
+TEST_F(MemoTest, PageKeysScrollTheView) {
+  QString lines;
+  for (int line = 0; line < 100; ++line) lines += QStringLiteral("line %1\n").arg(line);
+  memo_->setPlainText(lines);
+  const QRect start = memo_->cursorRect();
+  Key(Qt::Key_PageDown);
+  EXPECT_GT(memo_->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(memo_->cursorRect(), start);
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(memo_->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(memo_->CaretPosition(), 0);
 }
 
 TEST_F(MemoTest, SelectionAndCopy) {
@@ -282,60 +303,6 @@ TEST_F(MemoTest, TabTypesOrLeavesTheBoxAsAsked) {
     EXPECT_EQ(QApplication::focusWidget(), tab.focusAfter) << tab.tabChangesFocus;
     EXPECT_EQ(memo_->toPlainText(), tab.text) << tab.tabChangesFocus;
   }
-}
-
-// A line of 100000 characters stays one line; Home and End reach both of its ends and the
-// view follows the caret there.
-TEST_F(MemoTest, LongLineCaretMovement) {
-  const QString line = QString(50000, QChar(0x4E2D)) + QString(50000, QLatin1Char('x'));
-  memo_->setPlainText(line + QStringLiteral("\n第二行"));
-  const QRect start = memo_->cursorRect();
-  struct Step {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    qsizetype caret;
-  };
-  const std::vector<Step> steps{
-      {Qt::Key_End, Qt::NoModifier, 100000},   {Qt::Key_Home, Qt::NoModifier, 0},
-      {Qt::Key_End, Qt::NoModifier, 100000},   {Qt::Key_Left, Qt::NoModifier, 99999},
-      {Qt::Key_Down, Qt::NoModifier, 100004},  {Qt::Key_Up, Qt::NoModifier, 99999},
-      {Qt::Key_Right, Qt::NoModifier, 100000}, {Qt::Key_Right, Qt::NoModifier, 100001},
-  };
-  for (const Step& step : steps) {
-    Key(step.key, step.modifiers);
-    EXPECT_EQ(memo_->CaretPosition(), step.caret) << step.key;
-    const QRect caret = memo_->cursorRect();
-    EXPECT_TRUE(memo_->viewport()->rect().contains(caret.center())) << step.key;
-    if (step.caret <= 100000) {
-      EXPECT_EQ(caret.top(), start.top()) << step.key;
-    }
-  }
-  Key(Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(memo_->cursorRect(), start);
-}
-
-// What is shown of a long line is drawn where the view stands: the selection's colour fills
-// the box at the end of the line as well as at its start.
-TEST_F(MemoTest, LongLineIsDrawnWhereverTheViewStands) {
-  memo_->setPlainText(QString(100000, QChar(0x4E2D)));
-  const QColor highlight = memo_->palette().color(QPalette::Highlight);
-  // Most of the line's band across the box is in the selection's colour.
-  const auto highlighted = [&] {
-    const QImage shot = memo_->viewport()->grab().toImage();
-    const int y = memo_->cursorRect().top() + 1;
-    int count = 0;
-    for (int x = 0; x < shot.width(); ++x) count += shot.pixelColor(x, y) == highlight ? 1 : 0;
-    return count > shot.width() / 2;
-  };
-  EXPECT_FALSE(highlighted());
-  Key(Qt::Key_End);
-  Key(Qt::Key_Home, Qt::ShiftModifier);
-  EXPECT_EQ(memo_->SelectedText().size(), 100000);
-  EXPECT_EQ(memo_->CaretPosition(), 0);
-  EXPECT_TRUE(highlighted());
-  Key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(memo_->CaretPosition(), 100000);
-  EXPECT_TRUE(highlighted());
 }
 
 // Every change of the text is signalled, however it was made.

@@ -4,22 +4,24 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <cmath>
+
+#include "ui/qt/memo_text.h"
 
 namespace yanzhou::ui {
 namespace {
 
 constexpr int kMargin = 4;
-constexpr int kCaretWidth = 1;
 constexpr int kSideStep = 20;
 
 }  // namespace
 
-Memo::Memo(QWidget* parent) : QAbstractScrollArea(parent) {
+Memo::Memo(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      surface_(font()),
+      editor_(surface_, classes_, forms::kQtConventions) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, true);
   setInputMethodHints(Qt::ImhMultiLine);
@@ -27,25 +29,19 @@ Memo::Memo(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   horizontalScrollBar()->setSingleStep(kSideStep);
   verticalScrollBar()->setSingleStep(1);
-  glyphs_ = std::make_unique<MemoGlyphs>(font());
-  UpdateScrollRanges();
+  ShowView();
 }
 
 Memo::~Memo() = default;
 
 void Memo::setPlainText(const QString& text) {
-  document_.SetText(text.toStdU16String());
-  caret_ = anchor_ = 0;
-  goalX_ = 0;
   preedit_.clear();
-  TextChanged();
-  verticalScrollBar()->setValue(0);
-  horizontalScrollBar()->setValue(0);
+  Do([&] { editor_.SetText(ToU16(text)); });
 }
 
 void Memo::setReadOnly(bool readOnly) {
-  if (readOnly == readOnly_) return;
-  readOnly_ = readOnly;
+  if (readOnly == isReadOnly()) return;
+  editor_.SetReadOnly(readOnly);
   setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
   if (hasFocus()) {
     QGuiApplication::inputMethod()->reset();
@@ -56,181 +52,105 @@ void Memo::setReadOnly(bool readOnly) {
 }
 
 QString Memo::SelectedText() const {
-  return QStringView(document_.Slice(SelectionStart(), SelectionEnd())).toString();
+  return FromU16(editor_.SelectedText());
 }
 
 void Memo::Select(qsizetype anchor, qsizetype caret) {
-  const qsizetype size = Text().size();
-  PlaceCaret(std::clamp<qsizetype>(caret, 0, size), std::clamp<qsizetype>(anchor, 0, size));
+  Do([&] { editor_.Select(anchor, caret); });
 }
 
 QRect Memo::cursorRect() const {
-  QRectF rect = CharacterRect(caret_);
+  QRectF rect = CharacterRect(editor_.Caret());
   if (!preedit_.isEmpty()) {
     rect.translate(QFontMetricsF(font()).horizontalAdvance(preedit_.left(preeditCursor_)), 0);
   }
-  rect.setWidth(kCaretWidth);
+  rect.setWidth(1);
   return rect.toAlignedRect();
 }
 
 void Memo::undo() {
-  if (readOnly_ || !document_.CanUndo()) return;
-  const MemoDocument::Selection selection = document_.Undo();
-  TextChanged();
-  PlaceCaret(selection.caret, selection.anchor);
+  Do([&] { editor_.Undo(); });
 }
 
 void Memo::redo() {
-  if (readOnly_ || !document_.CanRedo()) return;
-  const MemoDocument::Selection selection = document_.Redo();
-  TextChanged();
-  PlaceCaret(selection.caret, selection.anchor);
+  Do([&] { editor_.Redo(); });
 }
 
 void Memo::cut() {
-  if (readOnly_ || !HasSelection()) return;
+  if (isReadOnly() || !editor_.HasSelection()) return;
   copy();
   DeleteSelection();
 }
 
 void Memo::copy() {
-  if (HasSelection()) QGuiApplication::clipboard()->setText(SelectedText());
+  if (editor_.HasSelection()) QGuiApplication::clipboard()->setText(SelectedText());
 }
 
 void Memo::paste() {
-  if (readOnly_) return;
+  if (isReadOnly()) return;
   const QString text = QGuiApplication::clipboard()->text();
-  if (!text.isEmpty())
-    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, MemoDocument::EditKind::Other);
+  Do([&] { editor_.Paste(ToU16(text)); });
 }
 
 void Memo::selectAll() {
-  PlaceCaret(Text().size(), 0);
-}
-
-QStringView Memo::LineText(qsizetype line) const {
-  return QStringView(document_.LineText(line));
-}
-
-// Every edit goes through here: the text, the caret after it, the signal.
-void Memo::Edit(qsizetype from, qsizetype length, const QString& text,
-                MemoDocument::EditKind kind) {
-  if (length == 0 && text.isEmpty()) return;
-  const MemoDocument::Selection selection =
-      document_.Replace(from, length, text.toStdU16String(), kind);
-  TextChanged();
-  PlaceCaret(selection.caret, selection.anchor);
-}
-
-void Memo::Type(const QString& text) {
-  if (readOnly_) return;
-  Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, MemoDocument::EditKind::Typing);
+  Do([&] { editor_.SelectAll(); });
 }
 
 void Memo::DeleteSelection() {
-  Edit(SelectionStart(), SelectionEnd() - SelectionStart(), {}, MemoDocument::EditKind::Other);
+  Do([&] { editor_.DeleteSelection(); });
 }
 
-void Memo::PlaceCaret(qsizetype caret, qsizetype anchor, bool keepGoal) {
-  caret_ = caret;
-  anchor_ = anchor;
-  if (!keepGoal) goalX_ = XInLine(caret_);
-  EnsureCaretVisible();
-  RestartBlink();
+void Memo::Do(const std::function<void()>& calls) {
+  const std::uint64_t revision = editor_.TextRevision();
+  const forms::MemoPosition caret = editor_.Caret();
+  const forms::MemoPosition anchor = editor_.Anchor();
+  const QRect area = TextArea();
+  editor_.SetViewSize(area.width(), area.height());
+  calls();
+  const bool changedText = editor_.TextRevision() != revision;
+  ShowView();
+  if (changedText || editor_.Caret() != caret || editor_.Anchor() != anchor) {
+    RestartBlink();
+    if (editor_.HasSelection() && QGuiApplication::clipboard()->supportsSelection()) {
+      QGuiApplication::clipboard()->setText(SelectedText(), QClipboard::Selection);
+    }
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+  }
+  if (changedText) emit textChanged();
+}
+
+// There are no scroll bars to show, but their ranges and values are the view's: the wheel
+// moves the view through them.
+void Memo::ShowView() {
+  showingView_ = true;
+  QScrollBar* down = verticalScrollBar();
+  down->setRange(0, static_cast<int>(editor_.LastTopLine()));
+  down->setPageStep(static_cast<int>(editor_.PageLines()));
+  down->setValue(static_cast<int>(editor_.TopLine()));
+  QScrollBar* side = horizontalScrollBar();
+  side->setRange(0, static_cast<int>(editor_.LastScrollX()));
+  side->setPageStep(std::max(1, TextArea().width()));
+  side->setValue(static_cast<int>(editor_.ScrollX()));
+  showingView_ = false;
   viewport()->update();
-  if (HasSelection() && QGuiApplication::clipboard()->supportsSelection()) {
-    QGuiApplication::clipboard()->setText(SelectedText(), QClipboard::Selection);
-  }
-  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
 
-// The x of a position from its line's start, measured character by character: no shaping.
-qreal Memo::XInLine(qsizetype position) const {
-  const qsizetype line = document_.LineOf(position);
-  const QStringView text = LineText(line);
-  const qsizetype end = position - document_.LineStart(line);
-  qreal x = 0;
-  for (qsizetype at = 0; at < end;) {
-    const MemoCluster cluster = glyphs_->ClusterAt(text, at, x);
-    x += cluster.width;
-    at += cluster.length;
-  }
-  return x;
+QRect Memo::TextArea() const {
+  return viewport()->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
 }
 
-qsizetype Memo::PositionInLine(qsizetype line, qreal x) const {
-  const QStringView text = LineText(line);
-  qreal left = 0;
-  qsizetype at = 0;
-  while (at < text.size()) {
-    const MemoCluster cluster = glyphs_->ClusterAt(text, at, left);
-    if (x < left + cluster.width / 2) break;
-    left += cluster.width;
-    at += cluster.length;
-  }
-  return document_.LineStart(line) + at;
-}
-
-qsizetype Memo::PositionAt(QPointF point) const {
-  const qreal lineHeight = glyphs_->LineHeight();
-  const qsizetype line = std::clamp<qsizetype>(
-      verticalScrollBar()->value() +
-          static_cast<qsizetype>(std::floor((point.y() - kMargin) / lineHeight)),
-      0, document_.LineCount() - 1);
-  return PositionInLine(line, point.x() - kMargin + horizontalScrollBar()->value());
+forms::MemoPoint Memo::TextPoint(QPointF point) const {
+  return {point.x() - kMargin, point.y() - kMargin};
 }
 
 QRectF Memo::CharacterRect(qsizetype position) const {
-  const qsizetype line = document_.LineOf(position);
-  const qreal lineHeight = glyphs_->LineHeight();
-  return {kMargin - horizontalScrollBar()->value() + XInLine(position),
-          kMargin + static_cast<qreal>(line - verticalScrollBar()->value()) * lineHeight, 0,
-          lineHeight};
+  const forms::MemoPoint at = editor_.PointOf(position);
+  return {kMargin + at.x, kMargin + at.y, 0, surface_.LineHeight()};
 }
 
-int Memo::VisibleLines() const {
-  const qreal height = viewport()->height() - 2 * kMargin;
-  return std::max(1, static_cast<int>(height / glyphs_->LineHeight()));
-}
-
-void Memo::TextChanged() {
-  glyphs_->Prepare(Text());
-  widestLine_ = 0;
-  for (qsizetype line = 0; line < document_.LineCount(); ++line) {
-    widestLine_ = std::max(widestLine_, glyphs_->LineWidth(LineText(line)));
-  }
-  UpdateScrollRanges();
-  viewport()->update();
-  emit textChanged();
-}
-
-// There are no scroll bars to show, but their ranges are the view's: the wheel and the caret
-// move the view within them.
-void Memo::UpdateScrollRanges() {
-  const int visible = VisibleLines();
-  verticalScrollBar()->setRange(
-      0, std::max<int>(0, static_cast<int>(document_.LineCount()) - visible));
-  verticalScrollBar()->setPageStep(visible);
-  const int width = viewport()->width() - 2 * kMargin;
-  const int widest = static_cast<int>(std::ceil(widestLine_)) + kCaretWidth;
-  horizontalScrollBar()->setRange(0, std::max(0, widest - width));
-  horizontalScrollBar()->setPageStep(std::max(1, width));
-}
-
-// Sideways the view jumps by a quarter of its width at a time, so that typing at the end of a
-// long line does not move the whole view with every character.
-void Memo::EnsureCaretVisible() {
-  const qsizetype line = document_.LineOf(caret_);
-  QScrollBar* down = verticalScrollBar();
-  if (line < down->value()) down->setValue(static_cast<int>(line));
-  if (line >= down->value() + VisibleLines())
-    down->setValue(static_cast<int>(line) - VisibleLines() + 1);
-
-  QScrollBar* side = horizontalScrollBar();
-  const int width = viewport()->width() - 2 * kMargin;
-  const int x = static_cast<int>(std::floor(XInLine(caret_)));
-  if (x < side->value()) side->setValue(std::max(0, x - width / 4));
-  if (x + kCaretWidth > side->value() + width) side->setValue(x + kCaretWidth - width * 3 / 4);
+// The caret is drawn up to a pixel left of its place.
+QRect Memo::CaretUpdateRect() const {
+  return cursorRect().adjusted(-1, 0, 1, 0);
 }
 
 void Memo::RestartBlink() {
@@ -241,41 +161,41 @@ void Memo::RestartBlink() {
   } else {
     blink_.stop();
   }
-  viewport()->update(cursorRect());
-}
-
-bool Memo::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && IsOwnKey(static_cast<QKeyEvent*>(event))) {
-    event->accept();
-    return true;
-  }
-  return QAbstractScrollArea::event(event);
+  viewport()->update(CaretUpdateRect());
 }
 
 void Memo::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
-    glyphs_ = std::make_unique<MemoGlyphs>(font());
-    TextChanged();
+    surface_.SetFont(font());
+    Do([&] { editor_.Remeasure(); });
   }
   QAbstractScrollArea::changeEvent(event);
 }
 
 void Memo::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  UpdateScrollRanges();
+  const QRect area = TextArea();
+  editor_.SetViewSize(area.width(), area.height());
+  ShowView();
 }
 
 void Memo::scrollContentsBy(int, int) {
+  if (showingView_) return;
+  editor_.ScrollTo(verticalScrollBar()->value(), horizontalScrollBar()->value());
   viewport()->update();
 }
 
 void Memo::timerEvent(QTimerEvent* event) {
-  if (event->timerId() != blink_.timerId()) {
+  if (event->timerId() == blink_.timerId()) {
+    caretShown_ = !caretShown_;
+    viewport()->update(CaretUpdateRect());
+  } else if (event->timerId() == autoScroll_.timerId()) {
+    Do([&] {
+      if (!editor_.AutoScroll()) autoScroll_.stop();
+    });
+  } else {
     QAbstractScrollArea::timerEvent(event);
-    return;
   }
-  caretShown_ = !caretShown_;
-  viewport()->update(cursorRect());
 }
 
 void Memo::focusInEvent(QFocusEvent* event) {
@@ -287,69 +207,7 @@ void Memo::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   blink_.stop();
   caretShown_ = false;
-  viewport()->update(cursorRect());
-}
-
-// Only the lines in the exposed rectangle, and in each only the characters inside it.
-void Memo::paintEvent(QPaintEvent* event) {
-  QPainter painter(viewport());
-  const QRectF clip = event->rect();
-  const qreal lineHeight = glyphs_->LineHeight();
-  const qsizetype top = verticalScrollBar()->value();
-  for (qsizetype line = top; line < document_.LineCount(); ++line) {
-    const qreal y = kMargin + static_cast<qreal>(line - top) * lineHeight;
-    if (y > clip.bottom()) break;
-    if (y + lineHeight < clip.top()) continue;
-    PaintLine(painter, line, clip);
-  }
-  if (caretShown_ && hasFocus()) painter.fillRect(cursorRect(), palette().color(QPalette::Text));
-}
-
-void Memo::PaintLine(QPainter& painter, qsizetype line, QRectF clip) {
-  const QStringView text = LineText(line);
-  const qsizetype start = document_.LineStart(line);
-  const qreal left = kMargin - horizontalScrollBar()->value();
-  const qreal top =
-      kMargin + static_cast<qreal>(line - verticalScrollBar()->value()) * glyphs_->LineHeight();
-  const qreal baseline = top + glyphs_->Ascent();
-  const bool composing = !preedit_.isEmpty() && document_.LineOf(caret_) == line;
-  const QPalette& colours = palette();
-  painter.setFont(font());
-  qreal x = 0;
-  qreal shift = 0;  // the composed text pushes what follows the caret to the right
-  bool composed = false;
-  for (qsizetype at = 0; at <= text.size();) {
-    if (composing && !composed && start + at == caret_) {
-      QFont underlined = font();
-      underlined.setUnderline(true);
-      painter.setFont(underlined);
-      painter.setPen(colours.color(QPalette::Text));
-      painter.drawText(QPointF(left + x, baseline), preedit_);
-      painter.setFont(font());
-      shift = QFontMetricsF(font()).horizontalAdvance(preedit_);
-      composed = true;
-    }
-    if (at == text.size()) break;
-    const MemoCluster cluster = glyphs_->ClusterAt(text, at, x);
-    const qreal drawnAt = left + x + shift;
-    x += cluster.width;
-    at += cluster.length;
-    if (drawnAt + cluster.width < clip.left()) continue;
-    if (drawnAt > clip.right()) {
-      if (!composing || composed) break;
-      continue;
-    }
-    const bool selected =
-        start + cluster.position >= SelectionStart() && start + cluster.position < SelectionEnd();
-    if (selected) {
-      painter.fillRect(QRectF(drawnAt, top, cluster.width, glyphs_->LineHeight()),
-                       colours.color(QPalette::Highlight));
-    }
-    if (text[cluster.position] == QLatin1Char('\t')) continue;
-    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(QPointF(drawnAt, baseline),
-                     text.mid(cluster.position, cluster.length).toString());
-  }
+  viewport()->update(CaretUpdateRect());
 }
 
 }  // namespace yanzhou::ui

@@ -2,40 +2,29 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QString>
-#include <memory>
+#include <functional>
+#include <optional>
 
-#include "forms/memo_document.h"
-#include "ui/qt/memo_glyphs.h"
+#include "forms/memo_editor.h"
+#include "ui/qt/memo_surface.h"
 
 class QMenu;
+class QPainter;
 
 namespace yanzhou::ui {
 
 using forms::MemoDocument;
 
-// Where a key moves the memo's caret.
-enum class MemoMove {
-  NextCharacter,
-  PreviousCharacter,
-  NextWord,
-  PreviousWord,
-  StartOfLine,
-  EndOfLine,
-  NextLine,
-  PreviousLine,
-  NextPage,
-  PreviousPage,
-  StartOfText,
-  EndOfText,
-};
-
 // A multi-line text box that never wraps: each line is as long as its text, and the view
-// follows the caret sideways. Only the part of a line that is on the screen is laid out and
-// drawn, so a line of 100000 Chinese characters costs no more to show, blink a caret in or
-// edit than a line of eighty; the box offers what a plain text edit offers the window (the
-// whole text, read-only, a change signal, typing, input methods, selection, the clipboard,
-// undo, the context menu, Tab leaving the box when asked to).
+// follows the caret sideways. The memo editor of the form layer holds the text, the caret and
+// every move and edit; this widget turns Qt's events into its calls, draws the part of the
+// text it says is visible, and keeps the clipboard, the input methods and the caret's blink.
+// A line of 100000 Chinese characters costs no more to show, blink a caret in or edit than a
+// line of eighty; the box offers what a plain text edit offers the window (the whole text,
+// read-only, a change signal, typing, input methods, selection, the clipboard, undo, the
+// context menu, Tab leaving the box when asked to).
 class Memo : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -48,15 +37,15 @@ class Memo : public QAbstractScrollArea {
   // Replaces the text, forgets the edit history and puts the caret at the start.
   void setPlainText(const QString& text);
   void clear() { setPlainText({}); }
-  bool isEmpty() const { return document_.IsEmpty(); }
+  bool isEmpty() const { return editor_.Document().IsEmpty(); }
 
-  bool isReadOnly() const { return readOnly_; }
+  bool isReadOnly() const { return editor_.IsReadOnly(); }
   void setReadOnly(bool readOnly);
   // Whether Tab and Shift+Tab move the focus on instead of typing a tab.
   bool tabChangesFocus() const { return tabChangesFocus_; }
   void setTabChangesFocus(bool changesFocus) { tabChangesFocus_ = changesFocus; }
 
-  qsizetype CaretPosition() const { return caret_; }
+  qsizetype CaretPosition() const { return editor_.Caret(); }
   QString SelectedText() const;
   // Selects [anchor, caret) or (caret, anchor], the caret at `caret`.
   void Select(qsizetype anchor, qsizetype caret);
@@ -97,54 +86,36 @@ class Memo : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  // Text and caret.
-  QStringView Text() const { return QStringView(document_.Text()); }
-  QStringView LineText(qsizetype line) const;
-  qsizetype SelectionStart() const { return std::min(caret_, anchor_); }
-  qsizetype SelectionEnd() const { return std::max(caret_, anchor_); }
-  bool HasSelection() const { return caret_ != anchor_; }
-  void Edit(qsizetype from, qsizetype length, const QString& text, MemoDocument::EditKind kind);
-  void Type(const QString& text);
+  QStringView Text() const { return QStringView(editor_.Document().Text()); }
+  // Runs editor calls, then shows what they changed: the view, the caret, the signal.
+  void Do(const std::function<void()>& calls);
+  void ShowView();
   void DeleteSelection();
-  void PlaceCaret(qsizetype caret, qsizetype anchor, bool keepGoal = false);
-  qsizetype Moved(qsizetype from, MemoMove move) const;
-  qsizetype NextCharacter(qsizetype position) const;
-  qsizetype PreviousCharacter(qsizetype position) const;
-  qsizetype WordEnd(qsizetype position) const;
-  qsizetype WordStart(qsizetype position) const;
-
-  // Geometry: lines stand kMargin below the top, the text kMargin right of the left edge,
-  // scrolled by whole lines downwards and by pixels sideways.
-  qreal XInLine(qsizetype position) const;
-  qsizetype PositionInLine(qsizetype line, qreal x) const;
-  qsizetype PositionAt(QPointF point) const;
-  QRectF CharacterRect(qsizetype position) const;
-  int VisibleLines() const;
-  void TextChanged();
-  void UpdateScrollRanges();
-  void EnsureCaretVisible();
   void RestartBlink();
-  void PaintLine(QPainter& painter, qsizetype line, QRectF clip);
+  std::optional<forms::MemoCommand> CommandOf(const QKeyEvent* event) const;
+  bool IsOwnKey(const QKeyEvent* event) const;
+  void Carry(forms::MemoCommand command);
 
-  // Input.
-  bool Command(QKeyEvent* event);
-  bool Movement(QKeyEvent* event);
-  bool Editing(QKeyEvent* event);
-  bool IsOwnKey(QKeyEvent* event) const;
+  // Geometry: the text area is the viewport less a margin on every side.
+  QRect TextArea() const;
+  forms::MemoPoint TextPoint(QPointF point) const;
+  QRectF CharacterRect(qsizetype position) const;
+  QRect CaretUpdateRect() const;
+  void PaintLine(QPainter& painter, const forms::MemoVisibleLine& line);
+  void PaintCaret(QPainter& painter) const;
 
-  MemoDocument document_;
-  mutable std::unique_ptr<MemoGlyphs> glyphs_;  // widths are measured when first needed
-  qreal widestLine_ = 0;
-  qsizetype caret_ = 0;
-  qsizetype anchor_ = 0;
-  qreal goalX_ = 0;  // where vertical moves aim, kept across short lines
-  QString preedit_;  // text an input method is composing at the caret
+  QtMemoSurface surface_;
+  QtCharacterClasses classes_;
+  mutable forms::MemoEditor editor_;  // positions are measured when first asked for
+  QString preedit_;                   // text an input method is composing at the caret
   qsizetype preeditCursor_ = 0;
-  bool readOnly_ = false;
   bool tabChangesFocus_ = false;
   bool caretShown_ = false;
-  bool selecting_ = false;
+  bool showingView_ = false;  // the scroll bars are being set from the editor
   QBasicTimer blink_;
+  QBasicTimer autoScroll_;
+  QElapsedTimer sinceDoubleClick_;
+  QPointF doubleClickAt_;
 };
 
 }  // namespace yanzhou::ui

@@ -1,4 +1,5 @@
-// The memo's keyboard, mouse, input-method and context-menu handling.
+// The memo's keyboard, mouse, input-method and context-menu handling: Qt's events turned into
+// the memo editor's calls.
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -7,75 +8,77 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QScrollBar>
+#include <QStyleHints>
 #include <algorithm>
-#include <array>
-#include <cstdlib>
+#include <utility>
 
 #include "ui/qt/memo.h"
+#include "ui/qt/memo_text.h"
 
 namespace yanzhou::ui {
 namespace {
 
+using forms::MemoAction;
+using forms::MemoKey;
+
 // Input methods are told about this much text on either side of the caret, not about a whole
 // line that may be 100000 units long.
 constexpr qsizetype kSurrounding = 256;
+// While a drag rests outside the box, the view scrolls this often.
+constexpr int kAutoScrollMilliseconds = 50;
 
-struct MoveKey {
-  QKeySequence::StandardKey key;
-  MemoMove move;
-  bool select;
+// Qt's names of the keys of the memo's key table.
+constexpr std::pair<int, MemoKey> kKeys[] = {
+    {Qt::Key_Left, MemoKey::Left},
+    {Qt::Key_Right, MemoKey::Right},
+    {Qt::Key_Up, MemoKey::Up},
+    {Qt::Key_Down, MemoKey::Down},
+    {Qt::Key_Home, MemoKey::Home},
+    {Qt::Key_End, MemoKey::End},
+    {Qt::Key_PageUp, MemoKey::PageUp},
+    {Qt::Key_PageDown, MemoKey::PageDown},
+    {Qt::Key_Backspace, MemoKey::Backspace},
+    {Qt::Key_Delete, MemoKey::Delete},
+    {Qt::Key_Insert, MemoKey::Insert},
+    {Qt::Key_Return, MemoKey::Enter},
+    {Qt::Key_Enter, MemoKey::Enter},
+    {Qt::Key_A, MemoKey::A},
+    {Qt::Key_C, MemoKey::C},
+    {Qt::Key_V, MemoKey::V},
+    {Qt::Key_X, MemoKey::X},
+    {Qt::Key_Y, MemoKey::Y},
+    {Qt::Key_Z, MemoKey::Z},
 };
 
-const std::array<MoveKey, 24> kMoveKeys{{
-    {QKeySequence::MoveToNextChar, MemoMove::NextCharacter, false},
-    {QKeySequence::MoveToPreviousChar, MemoMove::PreviousCharacter, false},
-    {QKeySequence::MoveToNextWord, MemoMove::NextWord, false},
-    {QKeySequence::MoveToPreviousWord, MemoMove::PreviousWord, false},
-    {QKeySequence::MoveToStartOfLine, MemoMove::StartOfLine, false},
-    {QKeySequence::MoveToEndOfLine, MemoMove::EndOfLine, false},
-    {QKeySequence::MoveToNextLine, MemoMove::NextLine, false},
-    {QKeySequence::MoveToPreviousLine, MemoMove::PreviousLine, false},
-    {QKeySequence::MoveToNextPage, MemoMove::NextPage, false},
-    {QKeySequence::MoveToPreviousPage, MemoMove::PreviousPage, false},
-    {QKeySequence::MoveToStartOfDocument, MemoMove::StartOfText, false},
-    {QKeySequence::MoveToEndOfDocument, MemoMove::EndOfText, false},
-    {QKeySequence::SelectNextChar, MemoMove::NextCharacter, true},
-    {QKeySequence::SelectPreviousChar, MemoMove::PreviousCharacter, true},
-    {QKeySequence::SelectNextWord, MemoMove::NextWord, true},
-    {QKeySequence::SelectPreviousWord, MemoMove::PreviousWord, true},
-    {QKeySequence::SelectStartOfLine, MemoMove::StartOfLine, true},
-    {QKeySequence::SelectEndOfLine, MemoMove::EndOfLine, true},
-    {QKeySequence::SelectNextLine, MemoMove::NextLine, true},
-    {QKeySequence::SelectPreviousLine, MemoMove::PreviousLine, true},
-    {QKeySequence::SelectNextPage, MemoMove::NextPage, true},
-    {QKeySequence::SelectPreviousPage, MemoMove::PreviousPage, true},
-    {QKeySequence::SelectStartOfDocument, MemoMove::StartOfText, true},
-    {QKeySequence::SelectEndOfDocument, MemoMove::EndOfText, true},
-}};
+std::optional<MemoKey> KeyOf(int key) {
+  for (const auto& [qtKey, memoKey] : kKeys) {
+    if (qtKey == key) return memoKey;
+  }
+  return std::nullopt;
+}
 
-// The editing keys other than moves and plain typing.
-const std::array<QKeySequence::StandardKey, 11> kEditKeys{
-    QKeySequence::Undo,
-    QKeySequence::Redo,
-    QKeySequence::Cut,
-    QKeySequence::Copy,
-    QKeySequence::Paste,
-    QKeySequence::SelectAll,
-    QKeySequence::Delete,
-    QKeySequence::DeleteStartOfWord,
-    QKeySequence::DeleteEndOfWord,
-    QKeySequence::InsertParagraphSeparator,
-    QKeySequence::InsertLineSeparator,
-};
+// The keypad's own flag does not matter; Meta is no modifier of the key table.
+std::optional<forms::MemoModifiers> ModifiersOf(Qt::KeyboardModifiers modifiers) {
+  if (modifiers & Qt::MetaModifier) return std::nullopt;
+  forms::MemoModifiers held = forms::kNoModifier;
+  if (modifiers & Qt::ShiftModifier) held |= forms::kShift;
+  if (modifiers & Qt::ControlModifier) held |= forms::kControl;
+  if (modifiers & Qt::AltModifier) held |= forms::kAlt;
+  return held;
+}
 
-enum class CharacterKind { Space, Word, Other };
+bool EditsText(MemoAction action) {
+  return action == MemoAction::DeleteBackward || action == MemoAction::DeleteForward ||
+         action == MemoAction::DeleteWordBackward || action == MemoAction::DeleteWordForward ||
+         action == MemoAction::NewLine;
+}
 
-CharacterKind KindOf(QChar unit) {
-  if (unit.isSpace()) return CharacterKind::Space;
-  if (unit.isLetterOrNumber() || unit.isMark() || unit.isSurrogate() || unit == QLatin1Char('_'))
-    return CharacterKind::Word;
-  return CharacterKind::Other;
+// Printable text without Ctrl or Alt is typing; so is a tab that reaches the box.
+bool IsTyping(const QKeyEvent* event, bool tabToo) {
+  const QString text = event->text();
+  return !text.isEmpty() &&
+         (text.front().isPrint() || (tabToo && text.front() == QLatin1Char('\t'))) &&
+         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 // The context menu's entries in the words of the toolkit's own text boxes, so that its
@@ -89,171 +92,71 @@ QString MenuText(const char* text, QKeySequence::StandardKey key) {
 
 }  // namespace
 
-qsizetype Memo::NextCharacter(qsizetype position) const {
-  const QStringView text = Text();
-  if (position >= text.size()) return text.size();
-  const qsizetype line = document_.LineOf(position);
-  if (position == document_.LineEnd(line)) return position + 1;
-  const qsizetype start = document_.LineStart(line);
-  return position + glyphs_->ClusterAt(LineText(line), position - start, 0).length;
-}
-
-// One character back: a surrogate pair as a whole, a combining mark on its own, so that
-// Backspace takes back one mark at a time.
-qsizetype Memo::PreviousCharacter(qsizetype position) const {
-  return document_.PreviousCharacter(position);
-}
-
-qsizetype Memo::WordEnd(qsizetype position) const {
-  const QStringView text = Text();
-  const qsizetype end = document_.LineEnd(document_.LineOf(position));
-  if (position >= end) return std::min(position + 1, text.size());
-  const CharacterKind kind = KindOf(text[position]);
-  while (position < end && KindOf(text[position]) == kind) ++position;
-  while (position < end && KindOf(text[position]) == CharacterKind::Space) ++position;
-  return position;
-}
-
-qsizetype Memo::WordStart(qsizetype position) const {
-  const QStringView text = Text();
-  const qsizetype start = document_.LineStart(document_.LineOf(position));
-  if (position <= start) return std::max<qsizetype>(position - 1, 0);
-  while (position > start && KindOf(text[position - 1]) == CharacterKind::Space) --position;
-  if (position == start) return position;
-  const CharacterKind kind = KindOf(text[position - 1]);
-  while (position > start && KindOf(text[position - 1]) == kind) --position;
-  return position;
-}
-
-qsizetype Memo::Moved(qsizetype from, MemoMove move) const {
-  const qsizetype line = document_.LineOf(from);
-  const qsizetype last = document_.LineCount() - 1;
-  const auto onLine = [this](qsizetype target) { return PositionInLine(target, goalX_); };
-  switch (move) {
-    case MemoMove::NextCharacter:
-      return NextCharacter(from);
-    case MemoMove::PreviousCharacter:
-      return PreviousCharacter(from);
-    case MemoMove::NextWord:
-      return WordEnd(from);
-    case MemoMove::PreviousWord:
-      return WordStart(from);
-    case MemoMove::StartOfLine:
-      return document_.LineStart(line);
-    case MemoMove::EndOfLine:
-      return document_.LineEnd(line);
-    case MemoMove::NextLine:
-      return line < last ? onLine(line + 1) : Text().size();
-    case MemoMove::PreviousLine:
-      return line > 0 ? onLine(line - 1) : 0;
-    case MemoMove::NextPage:
-      return onLine(std::min(last, line + VisibleLines()));
-    case MemoMove::PreviousPage:
-      return onLine(std::max<qsizetype>(0, line - VisibleLines()));
-    case MemoMove::StartOfText:
-      return 0;
-    case MemoMove::EndOfText:
-      return Text().size();
-  }
-  return from;
-}
-
-bool Memo::Command(QKeyEvent* event) {
-  const std::array<std::pair<QKeySequence::StandardKey, void (Memo::*)()>, 6> commands{{
-      {QKeySequence::Undo, &Memo::undo},
-      {QKeySequence::Redo, &Memo::redo},
-      {QKeySequence::Cut, &Memo::cut},
-      {QKeySequence::Copy, &Memo::copy},
-      {QKeySequence::Paste, &Memo::paste},
-      {QKeySequence::SelectAll, &Memo::selectAll},
-  }};
-  for (const auto& [key, command] : commands) {
-    if (!event->matches(key)) continue;
-    (this->*command)();
-    return true;
-  }
-  return false;
-}
-
-bool Memo::Movement(QKeyEvent* event) {
-  for (const MoveKey& each : kMoveKeys) {
-    if (!event->matches(each.key)) continue;
-    const MemoMove move = each.move;
-    qsizetype target = Moved(caret_, move);
-    // Without Shift a selection collapses to the side the arrow points to.
-    if (!each.select && HasSelection() && move == MemoMove::NextCharacter) target = SelectionEnd();
-    if (!each.select && HasSelection() && move == MemoMove::PreviousCharacter)
-      target = SelectionStart();
-    const bool vertical = move == MemoMove::NextLine || move == MemoMove::PreviousLine ||
-                          move == MemoMove::NextPage || move == MemoMove::PreviousPage;
-    PlaceCaret(target, each.select ? anchor_ : target, vertical);
-    return true;
-  }
-  return false;
-}
-
-bool Memo::Editing(QKeyEvent* event) {
-  if (readOnly_) return false;
-  // Without a selection, the deleting keys take from the caret to where they point.
-  const std::array<std::pair<bool, qsizetype (Memo::*)(qsizetype) const>, 4> deletions{{
-      {event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier),
-       &Memo::PreviousCharacter},
-      {event->matches(QKeySequence::Delete), &Memo::NextCharacter},
-      {event->matches(QKeySequence::DeleteStartOfWord), &Memo::WordStart},
-      {event->matches(QKeySequence::DeleteEndOfWord), &Memo::WordEnd},
-  }};
-  for (const auto& [pressed, target] : deletions) {
-    if (!pressed) continue;
-    if (HasSelection()) {
-      DeleteSelection();
-    } else {
-      const qsizetype other = (this->*target)(caret_);
-      Edit(std::min(caret_, other), std::abs(caret_ - other), {}, MemoDocument::EditKind::Other);
-    }
-    return true;
-  }
-  if (event->matches(QKeySequence::InsertParagraphSeparator) ||
-      event->matches(QKeySequence::InsertLineSeparator)) {
-    Type(QStringLiteral("\n"));
-    return true;
-  }
-  const QString text = event->text();
-  const bool typed = !text.isEmpty() &&
-                     (text.front().isPrint() || text.front() == QLatin1Char('\t')) &&
-                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if (typed) Type(text);
-  return typed;
+std::optional<forms::MemoCommand> Memo::CommandOf(const QKeyEvent* event) const {
+  const std::optional<MemoKey> key = KeyOf(event->key());
+  const std::optional<forms::MemoModifiers> modifiers = ModifiersOf(event->modifiers());
+  if (!key || !modifiers) return std::nullopt;
+  return forms::CommandForKey(*key, *modifiers);
 }
 
 // Keys the box acts on are its own, not shortcuts of the window.
-bool Memo::IsOwnKey(QKeyEvent* event) const {
-  const bool typing = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-                      !event->text().isEmpty() && event->text().front().isPrint();
-  if (typing || event->key() == Qt::Key_Backspace) return true;
-  const auto matches = [event](QKeySequence::StandardKey key) { return event->matches(key); };
-  return std::any_of(kEditKeys.begin(), kEditKeys.end(), matches) ||
-         std::any_of(kMoveKeys.begin(), kMoveKeys.end(),
-                     [&](const MoveKey& each) { return matches(each.key); });
+bool Memo::IsOwnKey(const QKeyEvent* event) const {
+  return CommandOf(event).has_value() || IsTyping(event, false);
+}
+
+bool Memo::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsOwnKey(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QAbstractScrollArea::event(event);
 }
 
 // Tab types a tab unless the box was told to pass the focus on; a read-only box always does.
 bool Memo::focusNextPrevChild(bool next) {
-  if (!tabChangesFocus_ && !readOnly_) return false;
+  if (!tabChangesFocus_ && !isReadOnly()) return false;
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+// A read-only box leaves the keys that would change its text to the window.
 void Memo::keyPressEvent(QKeyEvent* event) {
-  if (Command(event) || Movement(event) || Editing(event)) {
-    event->accept();
+  const std::optional<forms::MemoCommand> command = CommandOf(event);
+  const bool typing = !command && IsTyping(event, true);
+  const bool refused = isReadOnly() && (command ? EditsText(command->action) : typing);
+  if (refused || (!command && !typing)) {
+    event->ignore();
     return;
   }
-  event->ignore();
+  if (command) {
+    Carry(*command);
+  } else {
+    const QString text = event->text();
+    Do([&] { editor_.Type(ToU16(text)); });
+  }
+  event->accept();
+}
+
+void Memo::Carry(forms::MemoCommand command) {
+  switch (command.action) {
+    case MemoAction::Cut:
+      cut();
+      break;
+    case MemoAction::Copy:
+      copy();
+      break;
+    case MemoAction::Paste:
+      paste();
+      break;
+    default:
+      Do([&] { editor_.Run(command); });
+      break;
+  }
 }
 
 // Composed text shows at the caret until the input method commits it; committing replaces the
 // selection (or the range the method names) like typing.
 void Memo::inputMethodEvent(QInputMethodEvent* event) {
-  if (readOnly_) {
+  if (isReadOnly()) {
     event->ignore();
     return;
   }
@@ -261,14 +164,13 @@ void Memo::inputMethodEvent(QInputMethodEvent* event) {
   const bool gettingInput =
       !commit.isEmpty() || event->preeditString() != preedit_ || event->replacementLength() > 0;
   if (gettingInput) {
-    qsizetype from = SelectionStart();
-    qsizetype length = SelectionEnd() - from;
+    forms::MemoPosition from = editor_.SelectionStart();
+    forms::MemoPosition length = editor_.SelectionEnd() - from;
     if (length == 0 && (event->replacementStart() != 0 || event->replacementLength() > 0)) {
-      const qsizetype size = Text().size();
-      from = std::clamp<qsizetype>(caret_ + event->replacementStart(), 0, size);
-      length = std::clamp<qsizetype>(event->replacementLength(), 0, size - from);
+      from = editor_.Caret() + event->replacementStart();
+      length = event->replacementLength();
     }
-    Edit(from, length, commit, MemoDocument::EditKind::Typing);
+    Do([&] { editor_.Replace(from, length, ToU16(commit), MemoDocument::EditKind::Typing); });
   }
   preedit_ = event->preeditString();
   preeditCursor_ = preedit_.size();
@@ -283,34 +185,37 @@ void Memo::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant Memo::inputMethodQuery(Qt::InputMethodQuery query) const {
-  const qsizetype line = document_.LineOf(caret_);
-  const qsizetype from = std::max(document_.LineStart(line), caret_ - kSurrounding);
-  const qsizetype to = std::min(document_.LineEnd(line), caret_ + kSurrounding);
+  const MemoDocument& document = editor_.Document();
+  const qsizetype caret = editor_.Caret();
+  const qsizetype line = document.LineOf(caret);
+  const qsizetype from = std::max(document.LineStart(line), caret - kSurrounding);
+  const qsizetype to = std::min(document.LineEnd(line), caret + kSurrounding);
   const QStringView text = Text();
-  const qsizetype anchor = anchor_ >= from && anchor_ <= to ? anchor_ : caret_;
+  const qsizetype anchor =
+      editor_.Anchor() >= from && editor_.Anchor() <= to ? editor_.Anchor() : caret;
   switch (query) {
     case Qt::ImEnabled:
-      return !readOnly_;
+      return !isReadOnly();
     case Qt::ImCursorRectangle:
       return cursorRect().translated(viewport()->pos());
     case Qt::ImAnchorRectangle:
-      return CharacterRect(anchor_).toAlignedRect().translated(viewport()->pos());
+      return CharacterRect(editor_.Anchor()).toAlignedRect().translated(viewport()->pos());
     case Qt::ImFont:
       return font();
     case Qt::ImCursorPosition:
-      return static_cast<int>(caret_ - from);
+      return static_cast<int>(caret - from);
     case Qt::ImAnchorPosition:
       return static_cast<int>(anchor - from);
     case Qt::ImSurroundingText:
       return text.mid(from, to - from).toString();
     case Qt::ImTextBeforeCursor:
-      return text.mid(from, caret_ - from).toString();
+      return text.mid(from, caret - from).toString();
     case Qt::ImTextAfterCursor:
-      return text.mid(caret_, to - caret_).toString();
+      return text.mid(caret, to - caret).toString();
     case Qt::ImCurrentSelection:
       return SelectedText();
     case Qt::ImAbsolutePosition:
-      return static_cast<int>(caret_);
+      return static_cast<int>(caret);
     case Qt::ImMaximumTextLength:
       return {};
     case Qt::ImHints:
@@ -320,73 +225,87 @@ QVariant Memo::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
-// A click ends a composition first, as the input method would on its own.
+// A click ends a composition first, as the input method would on its own. A press soon after
+// a double-click, and near it, is the third click of a triple-click.
 void Memo::mousePressEvent(QMouseEvent* event) {
   if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
-  const qsizetype at = PositionAt(event->position());
+  const forms::MemoPoint point = TextPoint(event->position());
   if (event->button() == Qt::LeftButton) {
-    selecting_ = true;
-    PlaceCaret(at, event->modifiers() & Qt::ShiftModifier ? anchor_ : at);
-  } else if (event->button() == Qt::MiddleButton && !readOnly_ &&
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool third =
+        sinceDoubleClick_.isValid() &&
+        sinceDoubleClick_.elapsed() < hints->mouseDoubleClickInterval() &&
+        (event->position() - doubleClickAt_).manhattanLength() < hints->startDragDistance();
+    sinceDoubleClick_.invalidate();
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    Do([&] {
+      editor_.Press(point, third ? forms::MemoClick::Triple : forms::MemoClick::Single, extend);
+    });
+  } else if (event->button() == Qt::MiddleButton && !isReadOnly() &&
              QGuiApplication::clipboard()->supportsSelection()) {
-    PlaceCaret(at, at);
-    Type(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+    Do([&] {
+      editor_.Press(point, forms::MemoClick::Single, false);
+      editor_.Release();
+      editor_.Type(ToU16(text));
+    });
   }
-  event->accept();
-}
-
-void Memo::mouseMoveEvent(QMouseEvent* event) {
-  if (selecting_ && (event->buttons() & Qt::LeftButton)) {
-    PlaceCaret(PositionAt(event->position()), anchor_);
-  }
-  event->accept();
-}
-
-void Memo::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) selecting_ = false;
   event->accept();
 }
 
 void Memo::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const qsizetype at = PositionAt(event->position());
-  const QStringView text = Text();
-  const qsizetype line = document_.LineOf(at);
-  const qsizetype start = document_.LineStart(line);
-  const qsizetype end = document_.LineEnd(line);
-  if (at == end && at == start) return;
-  const qsizetype inside = at < end ? at : at - 1;
-  const CharacterKind kind = KindOf(text[inside]);
-  qsizetype first = inside;
-  qsizetype last = inside + 1;
-  while (first > start && KindOf(text[first - 1]) == kind) --first;
-  while (last < end && KindOf(text[last]) == kind) ++last;
-  PlaceCaret(last, first);
+  sinceDoubleClick_.start();
+  doubleClickAt_ = event->position();
+  const forms::MemoPoint point = TextPoint(event->position());
+  Do([&] { editor_.Press(point, forms::MemoClick::Double, false); });
+  event->accept();
+}
+
+// While the button is held outside the text area, a timer goes on scrolling after the pointer.
+void Memo::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) {
+    const forms::MemoPoint point = TextPoint(event->position());
+    Do([&] { editor_.DragTo(point); });
+    if (editor_.PointerOutside()) {
+      if (!autoScroll_.isActive()) autoScroll_.start(kAutoScrollMilliseconds, this);
+    } else {
+      autoScroll_.stop();
+    }
+  }
+  event->accept();
+}
+
+void Memo::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    editor_.Release();
+    autoScroll_.stop();
+  }
   event->accept();
 }
 
 QMenu* Memo::createStandardContextMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("memoContextMenu"));
-  const bool editable = !readOnly_;
+  const bool editable = !isReadOnly();
+  const bool selection = editor_.HasSelection();
   const bool canPaste = editable && !QGuiApplication::clipboard()->text().isEmpty();
   menu->addAction(MenuText("&Undo", QKeySequence::Undo), this, &Memo::undo)
-      ->setEnabled(editable && document_.CanUndo());
+      ->setEnabled(editable && editor_.Document().CanUndo());
   menu->addAction(MenuText("&Redo", QKeySequence::Redo), this, &Memo::redo)
-      ->setEnabled(editable && document_.CanRedo());
+      ->setEnabled(editable && editor_.Document().CanRedo());
   menu->addSeparator();
   menu->addAction(MenuText("Cu&t", QKeySequence::Cut), this, &Memo::cut)
-      ->setEnabled(editable && HasSelection());
-  menu->addAction(MenuText("&Copy", QKeySequence::Copy), this, &Memo::copy)
-      ->setEnabled(HasSelection());
+      ->setEnabled(editable && selection);
+  menu->addAction(MenuText("&Copy", QKeySequence::Copy), this, &Memo::copy)->setEnabled(selection);
   menu->addAction(MenuText("&Paste", QKeySequence::Paste), this, &Memo::paste)
       ->setEnabled(canPaste);
   menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
                   &Memo::DeleteSelection)
-      ->setEnabled(editable && HasSelection());
+      ->setEnabled(editable && selection);
   menu->addSeparator();
   menu->addAction(MenuText("Select All", QKeySequence::SelectAll), this, &Memo::selectAll)
-      ->setEnabled(!document_.IsEmpty());
+      ->setEnabled(!isEmpty());
   return menu;
 }
 

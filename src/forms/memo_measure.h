@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace yanzhou::forms {
+
+// What a character counts as where the memo steps over characters and words. One rule for
+// every desktop: the front end only says which class its toolkit's character tables give.
+enum class CharacterClass {
+  Space,  // white space and separators, the ideographic space included
+  Word,   // letters (Chinese characters among them), digits, and joining punctuation like '_'
+  Mark,   // combining marks: they go with the character before them
+  Other,  // punctuation and symbols
+};
+
+// The front end's character tables, handed to the memo.
+class MemoCharacterClasses {
+ public:
+  virtual ~MemoCharacterClasses() = default;
+  virtual CharacterClass ClassOf(char32_t character) const = 0;
+};
+
+// The front end's measure of the memo's font, in the units its box is drawn in.
+class MemoSurface {
+ public:
+  virtual ~MemoSurface() = default;
+  virtual double LineHeight() const = 0;
+  virtual double CharacterWidth(char32_t character) = 0;
+  // The widths of many characters at once: a surface that measures a run of characters faster
+  // than one at a time says so here.
+  virtual void MeasureCharacters(std::span<const char32_t> characters, std::span<double> widths) {
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+      widths[index] = CharacterWidth(characters[index]);
+    }
+  }
+};
+
+}  // namespace yanzhou::forms
