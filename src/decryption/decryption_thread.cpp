@@ -246,22 +246,30 @@ std::variant<ResultFileBytes, RunOutcome> OpenSealed(const TMyThreadDecode::Shar
   return std::move(std::get<ResultFileBytes>(opened));
 }
 
-}  // namespace
-
-std::shared_future<RunOutcome> TMyThreadDecode::Create(Shared shared,
-                                                       ResultFilePaths paths) noexcept {
+// Starts `run` on a worker of its own. Memory that runs out ends it with the program's
+// sentence: what the run held is freed by then, which leaves memory for the box.
+template <typename Run>
+std::shared_future<RunOutcome> StartDecryption(const TMyThreadDecode::Shared& shared,
+                                               Run run) noexcept {
   try {
-    return StartDetachedWorker([shared = std::move(shared), paths = std::move(paths)] {
+    return StartDetachedWorker([operations = shared.operations, run = std::move(run)] {
       try {
-        return Execute(shared, paths);
+        return run();
       } catch (const std::bad_alloc&) {
-        // What the run held is freed by now, which leaves memory for the box.
-        return RefuseWith(*shared.operations, std::u16string(kOutOfMemoryText) + u"，解密失败");
+        return RefuseWith(*operations, std::u16string(kOutOfMemoryText) + u"，解密失败");
       }
     });
   } catch (...) {
     return {};  // not even the memory to start: NotStartedReason says so
   }
+}
+
+}  // namespace
+
+std::shared_future<RunOutcome> TMyThreadDecode::Create(Shared shared,
+                                                       ResultFilePaths paths) noexcept {
+  return StartDecryption(shared,
+                         [shared, paths = std::move(paths)] { return Execute(shared, paths); });
 }
 
 RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths& paths) {
@@ -276,17 +284,8 @@ RunOutcome TMyThreadDecode::Execute(const Shared& shared, const ResultFilePaths&
 
 std::shared_future<RunOutcome> TMyThreadDecode::CreateSealed(Shared shared,
                                                              SealedFolder sealed) noexcept {
-  try {
-    return StartDetachedWorker([shared = std::move(shared), sealed = std::move(sealed)] {
-      try {
-        return ExecuteSealed(shared, sealed);
-      } catch (const std::bad_alloc&) {
-        return RefuseWith(*shared.operations, std::u16string(kOutOfMemoryText) + u"，解密失败");
-      }
-    });
-  } catch (...) {
-    return {};  // not even the memory to start: NotStartedReason says so
-  }
+  return StartDecryption(
+      shared, [shared, sealed = std::move(sealed)] { return ExecuteSealed(shared, sealed); });
 }
 
 RunOutcome TMyThreadDecode::ExecuteSealed(const Shared& shared, const SealedFolder& sealed) {
