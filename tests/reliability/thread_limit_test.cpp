@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -111,6 +112,12 @@ TEST_F(ThreadLimit, TheDesktopCommandsSaySoInABox) {
 }
 
 TEST_F(ThreadLimit, TheCommandLineEndsWithStatus1AndTheReason) {
+  // In a sanitizer build, LeakSanitizer's check at the child's exit starts a thread of its
+  // own, which the limit forbids as well; the program's own failure is what is tested here.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string leakless =
+      (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+  ::setenv("ASAN_OPTIONS", leakless.c_str(), 1);
   testing::ChildOptions options{here.Path(), "不会开始"};
   options.processLimit = 1;
   const testing::ChildResult result =
