@@ -11,4 +11,5 @@ if [[ ! -x $program ]]; then
 fi
 
 bash scripts/gui/window-checks.sh "$program"
+bash scripts/gui/placement-checks.sh "$program"
 bash scripts/gui/package-checks.sh "$build"

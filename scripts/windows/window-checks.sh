@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks of the Windows desktop program that need more than its test run (stage 40 calls this
 # under Wine, on its display):
-# - its layout again on a 144 DPI screen, where every size and position is scaled by 1.5;
+# - its layout again on a 144 DPI screen, where every size and position is scaled by 1.5, and
+#   its windows' places there and at 192 DPI, where the main window is larger than the screen;
 # - result folders exchanged with the Linux program through the Windows window: a folder made
 #   by Linux's yanzhou-cli is decrypted in the window, and one made in the window is decrypted
 #   by Linux's yanzhou-cli.
@@ -17,7 +18,10 @@ set_dpi() {
 }
 set_dpi 144
 trap 'set_dpi 96' EXIT
-YANZHOU_EXPECTED_DPI=144 wine "$tests" --gtest_filter='*Layout*:*PictureWindow*'
+YANZHOU_EXPECTED_DPI=144 wine "$tests" --gtest_filter='*Layout*:*PictureWindow*:*Placement*'
+# Twice the scale on the 1280 x 800 screen: the main window is larger than the screen.
+set_dpi 192
+YANZHOU_EXPECTED_DPI=192 wine "$tests" --gtest_filter='*Placement*'
 set_dpi 96
 trap - EXIT
 

@@ -12,6 +12,7 @@
 #include "ui/qt/message_box.h"
 #include "ui/qt/picture_window.h"
 #include "ui/qt/splash_picture.h"
+#include "ui/qt/window_place.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -156,7 +157,8 @@ void TForm1::FormCreate(ApplicationObject& application) {
   logic_->FormCreate(startUp);
 
   adjustSize();
-  move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+  const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+  PlaceWhollyOnScreen(*this, workArea, workArea);
 }
 
 bool TForm1::SourceIsEmpty() {

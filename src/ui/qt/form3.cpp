@@ -1,6 +1,7 @@
 #include "ui/qt/form3.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShowEvent>
 
 #include "forms/form_texts.h"
@@ -8,6 +9,7 @@
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/taskbar.h"
+#include "ui/qt/window_place.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -119,7 +121,8 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm3::ShowChooser() {
   if (!isVisible() && mainWindow_ != nullptr) {
-    move(mainWindow_->geometry().center() - rect().center());
+    PlaceWhollyOnScreen(*this, mainWindow_->frameGeometry(),
+                        mainWindow_->screen()->availableGeometry());
   }
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();

@@ -9,6 +9,7 @@
 
 #include "ui/qt/application_object.h"
 #include "ui/qt/taskbar.h"
+#include "ui/qt/window_place.h"
 
 namespace yanzhou::ui {
 
@@ -16,8 +17,8 @@ QWidget& ShowPictureWindow(ApplicationObject& application) {
   auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
   window->setObjectName(QStringLiteral("customform1"));
   window->resize(320, 240);
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  window->move(screen.center() - window->rect().center());
+  const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+  PlaceWhollyOnScreen(*window, workArea, workArea);
   KeepOutOfTaskbar(*window);
   window->show();
   return application.Own(std::move(window));

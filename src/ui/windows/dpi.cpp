@@ -1,5 +1,7 @@
 #include "ui/windows/dpi.h"
 
+#include "forms/window_placement.h"
+
 namespace yanzhou::ui {
 
 Dpi DpiOf(HWND window) {
@@ -22,9 +24,21 @@ SIZE WindowSizeForClient(HWND window, const Dpi& dpi, int width, int height) {
 
 namespace {
 
-POINT CentredIn(const RECT& area, SIZE size) {
-  return {area.left + (area.right - area.left - size.cx) / 2,
-          area.top + (area.bottom - area.top - size.cy) / 2};
+forms::ScreenRect ScreenRectOf(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+RECT WorkAreaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  return info.rcWork;
+}
+
+POINT PlacedOver(const RECT& over, SIZE size, const RECT& workArea) {
+  const forms::ScreenPoint at =
+      forms::PlaceWhollyOnScreen(ScreenRectOf(over), size.cx, size.cy, ScreenRectOf(workArea));
+  return {at.x, at.y};
 }
 
 }  // namespace
@@ -32,16 +46,14 @@ POINT CentredIn(const RECT& area, SIZE size) {
 POINT CentredOnScreen(HWND beside, SIZE size) {
   HMONITOR monitor = beside != nullptr ? MonitorFromWindow(beside, MONITOR_DEFAULTTOPRIMARY)
                                        : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoW(monitor, &info);
-  return CentredIn(info.rcWork, size);
+  const RECT workArea = WorkAreaOf(monitor);
+  return PlacedOver(workArea, size, workArea);
 }
 
 POINT CentredOver(HWND over, SIZE size) {
   RECT area{};
   GetWindowRect(over, &area);
-  return CentredIn(area, size);
+  return PlacedOver(area, size, WorkAreaOf(MonitorFromWindow(over, MONITOR_DEFAULTTONEAREST)));
 }
 
 }  // namespace yanzhou::ui

@@ -31,10 +31,11 @@ void PlaceControl(HWND control, const Dpi& dpi, int left, int top, int width, in
 SIZE WindowSizeForClient(HWND window, const Dpi& dpi, int width, int height);
 
 // Where a window of this size stands centred on the work area of the monitor of `beside`
-// (the primary monitor when `beside` is null).
+// (the primary monitor when `beside` is null), wholly on it or from its top-left corner.
 POINT CentredOnScreen(HWND beside, SIZE size);
 
-// Where a window of this size stands centred over `over`.
+// Where a window of this size stands centred over `over`, kept wholly on the work area of the
+// monitor that shows `over` (from its top-left corner when larger).
 POINT CentredOver(HWND over, SIZE size);
 
 }  // namespace yanzhou::ui
