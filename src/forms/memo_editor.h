@@ -115,8 +115,26 @@ class MemoEditor {
   // One step of scrolling towards the pointer, the selection following it; false when there
   // is nothing to scroll for (no drag, or the pointer inside the text area).
   bool AutoScroll();
-  void Release() { dragging_ = false; }
+  // The button let go: a press on the selection that started no drag of it puts the caret
+  // where it was pressed, as a plain click does.
+  void Release();
   bool PointerOutside() const;
+
+  // Dragging the selection out and dropping text in. A single press on the selected text
+  // keeps the selection, so that moving the pointer on can drag it: the front end then starts
+  // its platform's drag with SelectedText and says so here.
+  bool PressedOnSelection() const { return pressedOnSelection_; }
+  void SelectionDragStarted();
+  // Where dropped text would go, shown as a second caret while a drag is over the box; none
+  // once it has left or dropped, and none while the box is read-only.
+  void ShowDropAt(MemoPoint point);
+  void HideDrop() { dropCaret_ = -1; }
+  bool HasDropCaret() const { return dropCaret_ >= 0; }
+  MemoPosition DropCaret() const { return dropCaret_; }
+  // Dropped text goes in at the point, the caret after it. With `moveSelection` (a drag of
+  // this box's own selection) the selection moves there in one undo step; a drop onto the
+  // dragged text itself changes nothing. False when nothing changed (read-only, or no text).
+  bool Drop(MemoPoint point, std::u16string_view text, bool moveSelection);
 
  private:
   enum class DragUnit { Character, Word, Line };
@@ -141,6 +159,7 @@ class MemoEditor {
   MemoPosition LineAt(double y) const;
   MemoPoint Inside(MemoPoint point) const;
   MemoRange UnitUnder(MemoPoint point, DragUnit unit);
+  bool OnSelectedText(MemoPoint point);
   void ExtendTo(MemoPoint point);
 
   MemoDocument document_;
@@ -168,6 +187,8 @@ class MemoEditor {
   MemoPoint pointer_;
   DragUnit unit_ = DragUnit::Character;
   MemoRange pressed_;  // the word or line a double or triple click took
+  bool pressedOnSelection_ = false;
+  MemoPosition dropCaret_ = -1;
 };
 
 }  // namespace yanzhou::forms

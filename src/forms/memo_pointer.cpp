@@ -8,9 +8,11 @@
 namespace yanzhou::forms {
 
 void MemoEditor::Press(MemoPoint point, MemoClick click, bool extend) {
-  dragging_ = true;
   pointer_ = point;
   const MemoPoint inside = Inside(point);
+  pressedOnSelection_ = click == MemoClick::Single && !extend && OnSelectedText(inside);
+  if (pressedOnSelection_) return;
+  dragging_ = true;
   switch (click) {
     case MemoClick::Single: {
       unit_ = DragUnit::Character;
@@ -27,6 +29,14 @@ void MemoEditor::Press(MemoPoint point, MemoClick click, bool extend) {
   }
   pressed_ = UnitUnder(inside, unit_);
   PlaceCaret(pressed_.end, pressed_.start);
+}
+
+void MemoEditor::Release() {
+  dragging_ = false;
+  if (!pressedOnSelection_) return;
+  pressedOnSelection_ = false;
+  const MemoPosition at = PositionAt(Inside(pointer_));
+  PlaceCaret(at, at);
 }
 
 void MemoEditor::DragTo(MemoPoint point) {
@@ -79,6 +89,18 @@ MemoRange MemoEditor::UnitUnder(MemoPoint point, DragUnit unit) {
   }
   const MemoPosition at = PositionAt(point);
   return {at, at};
+}
+
+// Whether the point is over a selected character; beyond the end of a line's text it is not.
+bool MemoEditor::OnSelectedText(MemoPoint point) {
+  if (!HasSelection()) return false;
+  const MemoPosition line = LineAt(point.y);
+  const std::u16string_view text = document_.LineText(line);
+  const double x = point.x + scrollX_;
+  if (x >= layout_.LineWidth(text)) return false;
+  const MemoPosition at =
+      document_.LineStart(line) + static_cast<MemoPosition>(layout_.ClusterOver(text, x));
+  return SelectionStart() <= at && at < SelectionEnd();
 }
 
 // After a double or a triple click, a drag takes whole words or lines: the one first taken

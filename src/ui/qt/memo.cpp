@@ -26,6 +26,8 @@ Memo::Memo(QWidget* parent)
   setAttribute(Qt::WA_InputMethodEnabled, true);
   setInputMethodHints(Qt::ImhMultiLine);
   viewport()->setCursor(Qt::IBeamCursor);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   viewport()->setBackgroundRole(QPalette::Base);
   horizontalScrollBar()->setSingleStep(kSideStep);
   verticalScrollBar()->setSingleStep(1);

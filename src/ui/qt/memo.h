@@ -24,7 +24,7 @@ using forms::MemoDocument;
 // A line of 100000 Chinese characters costs no more to show, blink a caret in or edit than a
 // line of eighty; the box offers what a plain text edit offers the window (the whole text,
 // read-only, a change signal, typing, input methods, selection, the clipboard, undo, the
-// context menu, Tab leaving the box when asked to).
+// context menu, Tab leaving the box when asked to, dragging text out and dropping it in).
 class Memo : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -84,6 +84,10 @@ class Memo : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QStringView Text() const { return QStringView(editor_.Document().Text()); }
@@ -95,6 +99,8 @@ class Memo : public QAbstractScrollArea {
   std::optional<forms::MemoCommand> CommandOf(const QKeyEvent* event) const;
   bool IsOwnKey(const QKeyEvent* event) const;
   void Carry(forms::MemoCommand command);
+  void DragSelectionOut();
+  bool TakesDrop(QDropEvent* event);
 
   // Geometry: the text area is the viewport less a margin on every side.
   QRect TextArea() const;
@@ -103,6 +109,7 @@ class Memo : public QAbstractScrollArea {
   QRect CaretUpdateRect() const;
   void PaintLine(QPainter& painter, const forms::MemoVisibleLine& line);
   void PaintCaret(QPainter& painter) const;
+  void PaintCaretAt(QPainter& painter, QRectF place) const;
 
   QtMemoSurface surface_;
   QtCharacterClasses classes_;
@@ -116,6 +123,7 @@ class Memo : public QAbstractScrollArea {
   QBasicTimer autoScroll_;
   QElapsedTimer sinceDoubleClick_;
   QPointF doubleClickAt_;
+  QPointF pressedAt_;  // where a press on the selection may start dragging it
 };
 
 }  // namespace yanzhou::ui

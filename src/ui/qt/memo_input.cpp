@@ -241,6 +241,7 @@ void Memo::mousePressEvent(QMouseEvent* event) {
     Do([&] {
       editor_.Press(point, third ? forms::MemoClick::Triple : forms::MemoClick::Single, extend);
     });
+    pressedAt_ = event->position();
   } else if (event->button() == Qt::MiddleButton && !isReadOnly() &&
              QGuiApplication::clipboard()->supportsSelection()) {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
@@ -264,7 +265,10 @@ void Memo::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // While the button is held outside the text area, a timer goes on scrolling after the pointer.
 void Memo::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) {
+  if ((event->buttons() & Qt::LeftButton) && editor_.PressedOnSelection()) {
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    if ((event->position() - pressedAt_).manhattanLength() >= distance) DragSelectionOut();
+  } else if (event->buttons() & Qt::LeftButton) {
     const forms::MemoPoint point = TextPoint(event->position());
     Do([&] { editor_.DragTo(point); });
     if (editor_.PointerOutside()) {
@@ -278,7 +282,7 @@ void Memo::mouseMoveEvent(QMouseEvent* event) {
 
 void Memo::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    editor_.Release();
+    Do([&] { editor_.Release(); });
     autoScroll_.stop();
   }
   event->accept();

@@ -33,6 +33,7 @@ void Memo::paintEvent(QPaintEvent* event) {
     painter.setClipping(false);
   }
   if (caretShown_ && hasFocus()) PaintCaret(painter);
+  if (editor_.HasDropCaret()) PaintCaretAt(painter, CharacterRect(editor_.DropCaret()));
 }
 
 void Memo::PaintLine(QPainter& painter, const forms::MemoVisibleLine& line) {
@@ -80,10 +81,15 @@ void Memo::PaintLine(QPainter& painter, const forms::MemoVisibleLine& line) {
 // One device pixel wide, on a device pixel, at every scale: the one just left of the caret's
 // place, so that the caret never covers the next character's first stroke.
 void Memo::PaintCaret(QPainter& painter) const {
-  const QRectF caret = CharacterRect(editor_.Caret());
-  qreal x = caret.left();
-  if (!preedit_.isEmpty())
-    x += QFontMetricsF(font()).horizontalAdvance(preedit_.left(preeditCursor_));
+  QRectF caret = CharacterRect(editor_.Caret());
+  if (!preedit_.isEmpty()) {
+    caret.translate(QFontMetricsF(font()).horizontalAdvance(preedit_.left(preeditCursor_)), 0);
+  }
+  PaintCaretAt(painter, caret);
+}
+
+void Memo::PaintCaretAt(QPainter& painter, QRectF caret) const {
+  const qreal x = caret.left();
   const QTransform toDevice = painter.deviceTransform();
   const qreal column = std::floor(toDevice.map(QPointF(x, caret.top())).x() + kEdgeTolerance) - 1;
   const QTransform fromDevice = toDevice.inverted();
