@@ -35,15 +35,15 @@ void ExpectWhollyOnScreen(HWND window, const char* which) {
   }
 }
 
-void OpenChooser(WinUiTest& test) {
-  test.Choose(kN7);
-  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(test.Form3().Handle()) != FALSE; }));
+void OpenChooser(HWND mainWindow, const TForm3& chooser) {
+  ChooseIn(mainWindow, kN7);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(chooser.Handle()) != FALSE; }));
 }
 
 TEST_F(PlacementTest, TheWindowsStandWhollyOnTheScreen) {
   Start();
   ExpectWhollyOnScreen(Form1().Handle(), "main window");
-  OpenChooser(*this);
+  OpenChooser(Form1().Handle(), Form3());
   ExpectWhollyOnScreen(Form3().Handle(), "chooser");
 }
 
@@ -57,7 +57,7 @@ TEST_F(PlacementTest, TheChooserStaysOnTheScreenBesideAMainWindowInACorner) {
   SetWindowPos(Form1().Handle(), nullptr, work.right - (frame.right - frame.left) / 3,
                work.bottom - (frame.bottom - frame.top) / 3, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  OpenChooser(*this);
+  OpenChooser(Form1().Handle(), Form3());
   ExpectWhollyOnScreen(Form3().Handle(), "chooser");
 }
 
