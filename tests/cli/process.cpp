@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <stdexcept>
 
 #include "support/temp_folder.h"
@@ -14,8 +15,9 @@ namespace {
 
 std::string ScratchPath(const char* what) {
   static std::atomic<int> counter{0};
-  return "/tmp/yanzhou-process-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-         "." + what;
+  const std::string name = "yanzhou-process-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(counter++) + "." + what;
+  return (std::filesystem::temp_directory_path() / name).string();
 }
 
 }  // namespace
