@@ -17,6 +17,8 @@ test_packages=(
   python3 libgtest-dev libgmock-dev libbenchmark-dev
   # desktop tests: a virtual display with a window manager, driven and looked at from outside
   xvfb xauth x11-utils openbox xdotool wmctrl imagemagick
+  # the text boxes as a screen reader reads them: the accessibility bus and its Python client
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # the window's stall benchmarks: an X client of their own, a clipboard driver
   libx11-dev xclip
   # the Debian package and its checks

@@ -12,4 +12,5 @@ fi
 
 bash scripts/gui/window-checks.sh "$program"
 bash scripts/gui/placement-checks.sh "$program"
+bash scripts/gui/accessibility-checks.sh "$program"
 bash scripts/gui/package-checks.sh "$build"

@@ -1,6 +1,7 @@
 #include "forms/memo_document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -57,7 +58,10 @@ MemoPosition MemoDocument::PreviousCharacter(MemoPosition position) const {
 }
 
 void MemoDocument::SetText(std::u16string_view text) {
-  text_ = WithMemoBreaks(text);
+  std::u16string replaced = WithMemoBreaks(text);
+  lastChange_.from = 0;
+  lastChange_.inserted = static_cast<MemoPosition>(replaced.size());
+  lastChange_.removed = std::exchange(text_, std::move(replaced));
   edits_.clear();
   done_ = 0;
   IndexLines();
@@ -165,6 +169,9 @@ std::u16string MemoDocument::WithCrLf(std::u16string_view text) {
 }
 
 void MemoDocument::Apply(MemoPosition from, MemoPosition length, std::u16string_view inserted) {
+  lastChange_.from = from;
+  lastChange_.removed.assign(text_, Index(from), Index(length));
+  lastChange_.inserted = static_cast<MemoPosition>(inserted.size());
   text_.replace(Index(from), Index(length), inserted);
   IndexLines();
 }

@@ -27,6 +27,14 @@ class MemoDocument {
   // alone.
   enum class EditKind { Other, Typing, DeletingBackward, DeletingForward };
 
+  // The text's last change: where it was, the text it took out and the length of what it put
+  // in (the text from `from` on). Screen readers are told of each change from it.
+  struct Change {
+    MemoPosition from = 0;
+    std::u16string removed;
+    MemoPosition inserted = 0;
+  };
+
   MemoDocument();
 
   const std::u16string& Text() const { return text_; }
@@ -41,6 +49,7 @@ class MemoDocument {
   MemoPosition LineOf(MemoPosition position) const;
   std::u16string_view LineText(MemoPosition line) const;
   std::u16string_view Slice(MemoPosition from, MemoPosition to) const;
+  const Change& LastChange() const { return lastChange_; }
 
   // One character on or back: a surrogate pair counts as one; a line break is one.
   MemoPosition NextCharacter(MemoPosition position) const;
@@ -83,6 +92,7 @@ class MemoDocument {
   std::vector<MemoPosition> lineStarts_;
   std::vector<Edit> edits_;
   std::size_t done_ = 0;  // edits_[0, done_) are applied; the rest can be redone
+  Change lastChange_;
 };
 
 }  // namespace yanzhou::forms

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,53 @@ TEST(MemoDocumentTest, TakesALongLine) {
   EXPECT_EQ(document.LineStart(1), 50001);
   document.Undo();
   EXPECT_EQ(document.Text(), std::u16string(100000, u'字'));
+}
+
+}  // namespace
+}  // namespace yanzhou::forms
+
+namespace yanzhou::forms {
+namespace {
+
+struct ChangeCase {
+  const char* what;
+  std::function<void(MemoDocument&)> change;
+  MemoPosition from;
+  std::u16string removed;
+  MemoPosition inserted;
+};
+
+// What a screen reader is told: each change as it happened, whatever made it.
+TEST(MemoDocumentChangeTest, TheLastChangeSaysWhereAndWhat) {
+  const std::vector<ChangeCase> cases{
+      {"typed", [](MemoDocument& d) { d.Replace(5, 0, u"!", MemoDocument::EditKind::Typing); }, 5,
+       u"", 1},
+      {"replaced, breaks made the memo's",
+       [](MemoDocument& d) { d.Replace(0, 5, u"a\r\nb", MemoDocument::EditKind::Other); }, 0,
+       u"hello", 3},
+      {"undone",
+       [](MemoDocument& d) {
+         d.Replace(6, 5, u"", MemoDocument::EditKind::Other);
+         d.Undo();
+       },
+       6, u"", 5},
+      {"redone",
+       [](MemoDocument& d) {
+         d.Replace(6, 5, u"", MemoDocument::EditKind::Other);
+         d.Undo();
+         d.Redo();
+       },
+       6, u"world", 0},
+      {"set as a whole", [](MemoDocument& d) { d.SetText(u"new"); }, 0, u"hello world", 3},
+  };
+  for (const ChangeCase& each : cases) {
+    MemoDocument document;
+    document.SetText(u"hello world");
+    each.change(document);
+    EXPECT_EQ(document.LastChange().from, each.from) << each.what;
+    EXPECT_EQ(document.LastChange().removed, each.removed) << each.what;
+    EXPECT_EQ(document.LastChange().inserted, each.inserted) << each.what;
+  }
 }
 
 }  // namespace

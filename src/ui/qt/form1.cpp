@@ -137,6 +137,9 @@ void TForm1::LayOut() {
   Memo2 = NewMemo(client, QStringLiteral("Memo2"), {456, 96, 257, 249});
   Memo1 = NewMemo(client, QStringLiteral("Memo1"), {80, 96, 257, 249});
   setTabOrder(Memo2, Memo1);
+  // Screen readers name each box by its label.
+  Label2->setBuddy(Memo1);
+  Label3->setBuddy(Memo2);
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -8,6 +8,7 @@
 #include <QStyleHints>
 #include <cmath>
 
+#include "ui/qt/memo_accessible.h"
 #include "ui/qt/memo_text.h"
 
 namespace yanzhou::ui {
@@ -22,6 +23,7 @@ Memo::Memo(QWidget* parent)
     : QAbstractScrollArea(parent),
       surface_(font()),
       editor_(surface_, classes_, forms::kQtConventions) {
+  InstallMemoAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, true);
   setInputMethodHints(Qt::ImhMultiLine);
@@ -44,6 +46,7 @@ void Memo::setPlainText(const QString& text) {
 void Memo::setReadOnly(bool readOnly) {
   if (readOnly == isReadOnly()) return;
   editor_.SetReadOnly(readOnly);
+  NotifyReadOnlyChanged(*this);
   setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
   if (hasFocus()) {
     QGuiApplication::inputMethod()->reset();
@@ -118,6 +121,7 @@ void Memo::Do(const std::function<void()>& calls) {
     }
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   }
+  NotifyAccessibility(changedText, caret, anchor);
   if (changedText) emit textChanged();
 }
 

@@ -55,6 +55,20 @@ class Memo : public QAbstractScrollArea {
   QMenu* createStandardContextMenu();
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+  // What a screen reader reads and does through the memo's accessibility interface. Offsets
+  // count UTF-16 code units, as everywhere in the box.
+  qsizetype Length() const { return editor_.Document().Size(); }
+  QString TextIn(qsizetype from, qsizetype to) const;
+  qsizetype SelectionStart() const { return editor_.SelectionStart(); }
+  qsizetype SelectionEnd() const { return editor_.SelectionEnd(); }
+  // The character's rectangle on the screen, as wide as the character.
+  QRect CharacterRectOnScreen(qsizetype position) const;
+  qsizetype PositionAtScreenPoint(QPoint point) const;
+  // Replaces [from, to) by `text` as an edit of the user's: one undo step, the change signal;
+  // refused while the box is read-only.
+  void ReplaceRange(qsizetype from, qsizetype to, const QString& text);
+  void ScrollToShow(qsizetype position);
+
  public slots:
   void undo();
   void redo();
@@ -93,6 +107,8 @@ class Memo : public QAbstractScrollArea {
   QStringView Text() const { return QStringView(editor_.Document().Text()); }
   // Runs editor calls, then shows what they changed: the view, the caret, the signal.
   void Do(const std::function<void()>& calls);
+  // Tells screen readers what the last calls changed.
+  void NotifyAccessibility(bool textChanged, forms::MemoPosition caret, forms::MemoPosition anchor);
   void ShowView();
   void DeleteSelection();
   void RestartBlink();

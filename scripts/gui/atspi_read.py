@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""Reads the desktop program's main window through AT-SPI, as a screen reader (Orca) does.
+
+Usage: atspi_read.py COMMAND [ARGS]
+  dump                       prints every element: role, name, states, and text where it has one
+  box NAME                   prints one text box as JSON: role, states, text, caret, selection
+  insert NAME OFFSET TEXT    inserts text through the box's editable-text interface
+  delete NAME START END      deletes a range through it
+  select NAME START END      sets the box's selection through its text interface
+  events NAME SECONDS        prints, as JSON lines, the box's text, caret and state events
+                             that arrive within the time
+"""
+import json
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# The interface getters are deprecated in favour of casts Python cannot make.
+warnings.simplefilter("ignore", DeprecationWarning)
+
+APP = "yanzhou"
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is not None and app.get_name() == APP:
+            return app
+    sys.exit(f"no application {APP} on the accessibility bus")
+
+
+def walk(element, depth=0):
+    yield element, depth
+    for index in range(element.get_child_count()):
+        child = element.get_child_at_index(index)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def states(element):
+    state_set = element.get_state_set()
+    return sorted(
+        Atspi.StateType(value).value_nick
+        for value in range(Atspi.StateType.LAST_DEFINED)
+        if state_set.contains(Atspi.StateType(value))
+    )
+
+
+def text_of(element):
+    text = element.get_text_iface()
+    return None if text is None else text.get_text(0, text.get_character_count())
+
+
+def box(name):
+    for element, _ in walk(application()):
+        if element.get_name() == name and element.get_role() == Atspi.Role.TEXT:
+            return element
+    sys.exit(f"no text box named {name}")
+
+
+def describe(element):
+    text = element.get_text_iface()
+    selections = [
+        (selection.start_offset, selection.end_offset)
+        for selection in (text.get_selection(i) for i in range(text.get_n_selections()))
+    ]
+    return {
+        "role": element.get_role_name(),
+        "name": element.get_name(),
+        "states": states(element),
+        "text": text_of(element),
+        "caret": text.get_caret_offset(),
+        "selections": selections,
+        "editable": element.get_editable_text_iface() is not None,
+        "line at caret": text.get_text_at_offset(
+            text.get_caret_offset(), Atspi.TextBoundaryType.LINE_START
+        ).content,
+    }
+
+
+def dump():
+    for element, depth in walk(application()):
+        text = text_of(element)
+        line = f"{'  ' * depth}{element.get_role_name()} \"{element.get_name()}\" [{', '.join(states(element))}]"
+        if text is not None:
+            line += f" text={text!r}"
+        print(line)
+
+
+def events(name, seconds):
+    target = box(name)
+
+    def heard(event):
+        if event.source != target:
+            return
+        print(json.dumps({"type": event.type, "detail1": event.detail1,
+                          "detail2": event.detail2,
+                          "text": event.any_data if isinstance(event.any_data, str) else None},
+                         ensure_ascii=False), flush=True)
+
+    listener = Atspi.EventListener.new(heard)
+    for kind in ("object:text-changed:insert", "object:text-changed:delete",
+                 "object:text-caret-moved", "object:text-selection-changed",
+                 "object:state-changed:read-only", "object:state-changed:editable",
+                 "object:state-changed:focused"):
+        listener.register(kind)
+    print("listening", flush=True)
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        context.iteration(False)
+        time.sleep(0.01)
+
+
+def main():
+    command, args = sys.argv[1], sys.argv[2:]
+    if command == "dump":
+        dump()
+    elif command == "box":
+        print(json.dumps(describe(box(args[0])), ensure_ascii=False))
+    elif command == "insert":
+        print(box(args[0]).get_editable_text_iface().insert_text(int(args[1]), args[2], len(args[2])))
+    elif command == "delete":
+        print(box(args[0]).get_editable_text_iface().delete_text(int(args[1]), int(args[2])))
+    elif command == "select":
+        text = box(args[0]).get_text_iface()
+        if text.get_n_selections() > 0:
+            print(text.set_selection(0, int(args[1]), int(args[2])))
+        else:
+            print(text.add_selection(int(args[1]), int(args[2])))
+    elif command == "events":
+        events(args[0], float(args[1]))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
