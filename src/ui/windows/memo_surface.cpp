@@ -26,6 +26,21 @@ bool IsConnector(char32_t character) {
          (character >= 0xFE4D && character <= 0xFE4F) || character == 0xFF3F;
 }
 
+// Spaces first, then combining marks, then letters, digits (Chinese characters among the
+// letters) and joining punctuation; the rest is punctuation and symbols. Past the basic plane,
+// where the tables may say nothing, a character counts as a letter.
+forms::CharacterClass Classify(char32_t character, WORD types, WORD marks) {
+  using forms::CharacterClass;
+  if ((types & (C1_SPACE | C1_BLANK)) != 0) return CharacterClass::Space;
+  if ((marks & C3_NONSPACING) != 0) return CharacterClass::Mark;
+  if ((types & (C1_ALPHA | C1_DIGIT)) != 0 || (marks & C3_IDEOGRAPH) != 0 ||
+      IsConnector(character)) {
+    return CharacterClass::Word;
+  }
+  if (character >= 0x10000 && types == 0) return CharacterClass::Word;
+  return CharacterClass::Other;
+}
+
 }  // namespace
 
 GdiMemoSurface::GdiMemoSurface()
@@ -90,25 +105,30 @@ void GdiMemoSurface::MeasureCharacters(std::span<const char32_t> characters,
   if (!run.empty()) measureRun();
 }
 
-// Spaces first, then combining marks, then letters, digits (Chinese characters among the
-// letters) and joining punctuation; the rest is punctuation and symbols. Past the basic plane,
-// where the tables may say nothing, a character counts as a letter.
 forms::CharacterClass WindowsCharacterClasses::ClassOf(char32_t character) const {
-  using forms::CharacterClass;
-  const std::wstring units = Units(character);
-  WORD types[2]{};
-  WORD marks[2]{};
-  const auto count = static_cast<int>(units.size());
-  GetStringTypeW(CT_CTYPE1, units.data(), count, types);
-  GetStringTypeW(CT_CTYPE3, units.data(), count, marks);
-  if ((types[0] & (C1_SPACE | C1_BLANK)) != 0) return CharacterClass::Space;
-  if ((marks[0] & C3_NONSPACING) != 0) return CharacterClass::Mark;
-  if ((types[0] & (C1_ALPHA | C1_DIGIT)) != 0 || (marks[0] & C3_IDEOGRAPH) != 0 ||
-      IsConnector(character)) {
-    return CharacterClass::Word;
+  if (character >= 0x10000) {
+    const std::wstring units = Units(character);
+    WORD types[2]{};
+    WORD marks[2]{};
+    GetStringTypeW(CT_CTYPE1, units.data(), 2, types);
+    GetStringTypeW(CT_CTYPE3, units.data(), 2, marks);
+    return Classify(character, types[0], marks[0]);
   }
-  if (character >= 0x10000 && types[0] == 0) return CharacterClass::Word;
-  return CharacterClass::Other;
+  if (basicPlane_.empty()) {
+    constexpr std::size_t kBasicPlane = 0x10000;
+    std::wstring all(kBasicPlane, L'\0');
+    for (std::size_t unit = 0; unit < kBasicPlane; ++unit) all[unit] = static_cast<wchar_t>(unit);
+    std::vector<WORD> types(kBasicPlane);
+    std::vector<WORD> marks(kBasicPlane);
+    GetStringTypeW(CT_CTYPE1, all.data(), static_cast<int>(kBasicPlane), types.data());
+    GetStringTypeW(CT_CTYPE3, all.data(), static_cast<int>(kBasicPlane), marks.data());
+    basicPlane_.resize(kBasicPlane);
+    for (std::size_t unit = 0; unit < kBasicPlane; ++unit) {
+      basicPlane_[unit] = static_cast<std::uint8_t>(
+          Classify(static_cast<char32_t>(unit), types[unit], marks[unit]));
+    }
+  }
+  return static_cast<forms::CharacterClass>(basicPlane_[character]);
 }
 
 }  // namespace yanzhou::ui

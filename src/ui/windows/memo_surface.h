@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "forms/memo_measure.h"
 
 namespace yanzhou::ui {
@@ -39,6 +42,11 @@ class GdiMemoSurface final : public forms::MemoSurface {
 class WindowsCharacterClasses final : public forms::MemoCharacterClasses {
  public:
   forms::CharacterClass ClassOf(char32_t character) const override;
+
+ private:
+  // The basic plane's classes, asked of the system in one go the first time one is needed: a
+  // paste of thousands of distinct characters then costs no call per character.
+  mutable std::vector<std::uint8_t> basicPlane_;
 };
 
 }  // namespace yanzhou::ui
