@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/text.h"
 #include "ui/windows/memo_clipboard.h"
 
 namespace yanzhou::ui {
@@ -15,6 +16,8 @@ namespace {
 
 using forms::MemoAction;
 using forms::MemoKey;
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
 constexpr UINT_PTR kAutoScrollTimer = 1;
 // While a drag rests outside the box, the view scrolls this often.
@@ -56,14 +59,6 @@ forms::MemoModifiers HeldModifiers() {
   if (GetKeyState(VK_CONTROL) < 0) held |= forms::kControl;
   if (GetKeyState(VK_MENU) < 0) held |= forms::kAlt;
   return held;
-}
-
-bool IsHighSurrogate(wchar_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(wchar_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 // Enter and Backspace act when their characters come, as in an edit control, so that a
