@@ -13,7 +13,10 @@
 namespace yanzhou::ui::testing {
 namespace {
 
-constexpr int kMargin = 2;  // at 96 dots per inch, as the tests run
+// The memo's margin left and right of its text: 2 pixels at 96 dots per inch, scaled.
+int MarginOf(HWND memo) {
+  return MulDiv(2, static_cast<int>(GetDpiForWindow(memo)), 96);
+}
 
 // Where the system says the caret is: the window that shows it and its rectangle.
 struct SystemCaret {
@@ -55,6 +58,7 @@ struct LocationChangeHook {
 TEST(MemoScreenTest, TheSystemCaretStandsAtTheCaret) {
   MemoHost host;
   const HWND memo = host.Memo();
+  const int margin = MarginOf(memo);
   ASSERT_TRUE(host.HasKeyboard());
   const LocationChangeHook hook;
   ASSERT_NE(hook.handle, nullptr);
@@ -69,7 +73,7 @@ TEST(MemoScreenTest, TheSystemCaretStandsAtTheCaret) {
   for (const Step& step : steps) {
     const std::size_t moves = caretMoves.size();
     Press({step.key});
-    const int x = kMargin + host.SumOfWidths(step.before) - 1;
+    const int x = margin + host.SumOfWidths(step.before) - 1;
     const int y = step.line * host.LineHeight();
     EXPECT_TRUE(Reaches([&] {
       const SystemCaret caret = CaretOfThisThread();
@@ -90,19 +94,20 @@ TEST(MemoScreenTest, TheSystemCaretStandsAtTheCaret) {
 TEST(MemoScreenTest, TextStaysInsideTheTextArea) {
   MemoHost host(WS_HSCROLL);
   const HWND memo = host.Memo();
+  const int margin = MarginOf(memo);
   SetWindowTextW(memo, std::wstring(300, L'一').c_str());
   const COLORREF background = GetSysColor(COLOR_WINDOW);
   bool cutAtTheEdge = false;
   const int step = host.LineHeight();  // sideways, a line's height per step
   for (int steps = 0; steps < host.WidthOf(L"一") + 1; ++steps) {
     const MemoPicture picture(memo);
-    for (int x = 0; x < kMargin; ++x) {
+    for (int x = 0; x < margin; ++x) {
       EXPECT_FALSE(picture.ColumnHasInk(x, background)) << "left margin, step " << steps;
       EXPECT_FALSE(picture.ColumnHasInk(picture.Width() - 1 - x, background))
           << "right margin, step " << steps;
     }
     cutAtTheEdge = cutAtTheEdge || (steps * step % host.WidthOf(L"一") != 0 &&
-                                    picture.ColumnHasInk(kMargin, background));
+                                    picture.ColumnHasInk(margin, background));
     SendMessageW(memo, WM_HSCROLL, SB_LINEDOWN, 0);
   }
   EXPECT_TRUE(cutAtTheEdge) << "no character stood across the text area's left edge";
@@ -112,6 +117,7 @@ TEST(MemoScreenTest, TextStaysInsideTheTextArea) {
 TEST(MemoScreenTest, TheSelectionIsPaintedOnTheHighlight) {
   MemoHost host;
   const HWND memo = host.Memo();
+  const int margin = MarginOf(memo);
   SetWindowTextW(memo, L"选中 the text\r\n第二行");
   SendMessageW(memo, EM_SETSEL, 1, 7);  // "中 the "
   const MemoPicture picture(memo);
@@ -123,8 +129,8 @@ TEST(MemoScreenTest, TheSelectionIsPaintedOnTheHighlight) {
     }
     return false;
   };
-  const int selectedFrom = kMargin + host.SumOfWidths(L"选");
-  const int selectedTo = kMargin + host.SumOfWidths(L"选中 the ");
+  const int selectedFrom = margin + host.SumOfWidths(L"选");
+  const int selectedTo = margin + host.SumOfWidths(L"选中 the ");
   for (int x = 0; x < picture.Width(); ++x) {
     EXPECT_EQ(highlightedIn(x, 0), x >= selectedFrom && x < selectedTo) << x;
     EXPECT_FALSE(highlightedIn(x, 1)) << x;
@@ -135,6 +141,7 @@ TEST(MemoScreenTest, TheSelectionIsPaintedOnTheHighlight) {
 TEST(MemoScreenTest, ScrollBarsFollowTheView) {
   MemoHost host(WS_HSCROLL | WS_VSCROLL);
   const HWND memo = host.Memo();
+  const int margin = MarginOf(memo);
   ASSERT_TRUE(host.HasKeyboard());
   std::wstring text;
   for (int line = 0; line < 60; ++line) text += L"line " + std::to_wstring(line) + L"\r\n";
@@ -166,8 +173,8 @@ TEST(MemoScreenTest, ScrollBarsFollowTheView) {
   EXPECT_EQ(bar(SB_VERT).nPos, 0);
   EXPECT_EQ(bar(SB_HORZ).nPos, 0);
   // The first line is at the top again: a click there puts the caret on it.
-  SendMessageW(memo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kMargin, host.LineHeight() / 2));
-  SendMessageW(memo, WM_LBUTTONUP, 0, MAKELPARAM(kMargin, host.LineHeight() / 2));
+  SendMessageW(memo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(margin, host.LineHeight() / 2));
+  SendMessageW(memo, WM_LBUTTONUP, 0, MAKELPARAM(margin, host.LineHeight() / 2));
   EXPECT_EQ(SelectionOf(memo), (Selection{0, 0}));
 }
 
@@ -219,8 +226,9 @@ TEST(MemoScreenTest, MouseClicksSelectAndTheWheelScrolls) {
 TEST(MemoScreenTest, ATripleClickSelectsTheLine) {
   MemoHost host;
   const HWND memo = host.Memo();
+  const int margin = MarginOf(memo);
   SetWindowTextW(memo, L"first line\r\nsecond line here\r\nthird");
-  const POINT onSecond{kMargin + host.SumOfWidths(L"sec"), host.LineHeight() * 3 / 2};
+  const POINT onSecond{margin + host.SumOfWidths(L"sec"), host.LineHeight() * 3 / 2};
   Click(memo, onSecond);
   Click(memo, onSecond);
   EXPECT_TRUE(Reaches([&] {
@@ -237,16 +245,17 @@ TEST(MemoScreenTest, ATripleClickSelectsTheLine) {
 TEST(MemoScreenTest, ADragBelowTheBoxScrollsWhileTheButtonIsHeld) {
   MemoHost host(0, {257, 150});
   const HWND memo = host.Memo();
+  const int margin = MarginOf(memo);
   std::wstring text;
   for (int line = 0; line < 60; ++line) text += L"line " + std::to_wstring(line) + L"\r\n";
   SetWindowTextW(memo, text.c_str());
   const int lineHeight = host.LineHeight();
   RECT client{};
   GetClientRect(memo, &client);
-  const POINT first{kMargin, lineHeight / 2};
-  const POINT below{kMargin, client.bottom + 40};
+  const POINT first{margin, lineHeight / 2};
+  const POINT below{margin, client.bottom + 40};
   PressButton(memo, first);
-  MovePointer(memo, {kMargin, lineHeight * 3 / 2});
+  MovePointer(memo, {margin, lineHeight * 3 / 2});
   MovePointer(memo, below);
   const DWORD lastLineStart = 10 * 8 + 50 * 9;  // the empty line after line 59
   EXPECT_TRUE(Reaches([&] { return SelectionOf(memo).end == lastLineStart; })) << SelectionOf(memo);
