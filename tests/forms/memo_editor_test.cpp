@@ -148,7 +148,7 @@ TEST(MemoEditorTest, EditsByKeysAndTheClipboard) {
 // own. After an undo the caret stands after the text that came back, nothing selected, so the
 // next key adds to the text.
 TEST(MemoEditorTest, UndoAndRedo) {
-  Check({
+  const std::vector<EditCase> cases{
       {"undo of a deleted word, then typing",
        u"你好 世界 hello world",
        {Stroke{End}, Stroke{Left, kShift | kControl}, Stroke{Delete}, Stroke{Z, kControl}, u"X"},
@@ -227,7 +227,10 @@ TEST(MemoEditorTest, UndoAndRedo) {
        u"c",
        1,
        1},
-  });
+  };
+  // The same on both desktops: no box leaves the text that came back selected.
+  Check(cases, kQtConventions);
+  Check(cases, kWindowsConventions);
 }
 
 // The places Ctrl+Right and Ctrl+Left stop at, as a Qt text box stops: past a word and the

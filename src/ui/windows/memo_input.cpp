@@ -1,251 +1,231 @@
-// The memo's keyboard, mouse, clipboard, input-method and context-menu handling.
+// The memo's keyboard, mouse, wheel and scroll-bar handling: Windows's messages turned into the
+// memo editor's calls.
 #include "ui/windows/memo.h"
-// imm.h and windowsx.h build on windows.h, which the memo's header brings
-#include <imm.h>
+// windowsx.h builds on windows.h, which the memo's header brings
 #include <windowsx.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
+
+#include "platform/text.h"
+#include "ui/windows/memo_clipboard.h"
 
 namespace yanzhou::ui {
 namespace {
 
-using EditKind = forms::MemoDocument::EditKind;
+using forms::MemoAction;
+using forms::MemoKey;
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
-enum class CharacterKind { Space, Word, Other };
+constexpr UINT_PTR kAutoScrollTimer = 1;
+// While a drag rests outside the box, the view scrolls this often.
+constexpr UINT kAutoScrollMilliseconds = 50;
 
-CharacterKind KindOf(char16_t unit) {
-  const auto character = static_cast<wchar_t>(unit);
-  WORD type = 0;
-  WORD marks = 0;
-  GetStringTypeW(CT_CTYPE1, &character, 1, &type);
-  GetStringTypeW(CT_CTYPE3, &character, 1, &marks);
-  if ((type & (C1_SPACE | C1_BLANK)) != 0) return CharacterKind::Space;
-  const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
-  if ((type & (C1_ALPHA | C1_DIGIT)) != 0 || (marks & C3_NONSPACING) != 0 || surrogate ||
-      unit == u'_') {
-    return CharacterKind::Word;
-  }
-  return CharacterKind::Other;
-}
-
-bool IsMark(char16_t unit) {
-  const auto character = static_cast<wchar_t>(unit);
-  WORD marks = 0;
-  GetStringTypeW(CT_CTYPE3, &character, 1, &marks);
-  return (marks & C3_NONSPACING) != 0;
-}
-
-bool Pressed(int key) {
-  return GetKeyState(key) < 0;
-}
-
-// The context menu's commands.
-enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
-
-// A global memory block, locked for as long as this lives.
-class LockedGlobal {
- public:
-  explicit LockedGlobal(HGLOBAL memory) : memory_(memory), data_(GlobalLock(memory)) {}
-  LockedGlobal(const LockedGlobal&) = delete;
-  LockedGlobal& operator=(const LockedGlobal&) = delete;
-  ~LockedGlobal() {
-    if (data_ != nullptr) GlobalUnlock(memory_);
-  }
-  void* Data() const { return data_; }
-
- private:
-  HGLOBAL memory_;
-  void* data_;
+// Windows's names of the keys of the memo's key table.
+constexpr std::pair<WPARAM, MemoKey> kKeys[] = {
+    {VK_LEFT, MemoKey::Left},
+    {VK_RIGHT, MemoKey::Right},
+    {VK_UP, MemoKey::Up},
+    {VK_DOWN, MemoKey::Down},
+    {VK_HOME, MemoKey::Home},
+    {VK_END, MemoKey::End},
+    {VK_PRIOR, MemoKey::PageUp},
+    {VK_NEXT, MemoKey::PageDown},
+    {VK_BACK, MemoKey::Backspace},
+    {VK_DELETE, MemoKey::Delete},
+    {VK_INSERT, MemoKey::Insert},
+    {VK_RETURN, MemoKey::Enter},
+    {'A', MemoKey::A},
+    {'C', MemoKey::C},
+    {'V', MemoKey::V},
+    {'X', MemoKey::X},
+    {'Y', MemoKey::Y},
+    {'Z', MemoKey::Z},
 };
 
-// The clipboard, open while this lives.
-class OpenClipboardFor {
- public:
-  explicit OpenClipboardFor(HWND window) : open_(OpenClipboard(window) != FALSE) {}
-  OpenClipboardFor(const OpenClipboardFor&) = delete;
-  OpenClipboardFor& operator=(const OpenClipboardFor&) = delete;
-  ~OpenClipboardFor() {
-    if (open_) CloseClipboard();
+std::optional<MemoKey> KeyOf(WPARAM key) {
+  for (const auto& [windowsKey, memoKey] : kKeys) {
+    if (windowsKey == key) return memoKey;
   }
-  bool IsOpen() const { return open_; }
+  return std::nullopt;
+}
 
- private:
-  bool open_;
-};
+// The modifiers held as the thread's keyboard had them when the key came.
+forms::MemoModifiers HeldModifiers() {
+  forms::MemoModifiers held = forms::kNoModifier;
+  if (GetKeyState(VK_SHIFT) < 0) held |= forms::kShift;
+  if (GetKeyState(VK_CONTROL) < 0) held |= forms::kControl;
+  if (GetKeyState(VK_MENU) < 0) held |= forms::kAlt;
+  return held;
+}
 
-bool ClipboardHasText() {
-  return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+// Enter and Backspace act when their characters come, as in an edit control, so that a
+// character the program sends does what the key does.
+bool ComesAsCharacter(WPARAM key, forms::MemoModifiers modifiers) {
+  return key == VK_RETURN || (key == VK_BACK && (modifiers & (forms::kControl | forms::kAlt)) == 0);
 }
 
 }  // namespace
 
-// One character on: a surrogate pair whole, with the combining marks that follow it, so that
-// the caret never stands inside a character.
-MemoPosition Memo::NextCharacter(MemoPosition position) const {
-  MemoPosition next = document_.NextCharacter(position);
-  const std::u16string& text = document_.Text();
-  if (position < document_.Size() && text[static_cast<std::size_t>(position)] == u'\n') {
-    return next;
+std::optional<LRESULT> Memo::OnInputMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:  // Alt+Backspace
+      if (OnKey(wParam)) return 0;
+      return std::nullopt;
+    case WM_CHAR:
+      OnCharacter(static_cast<wchar_t>(wParam));
+      return 0;
+    case WM_SYSCHAR:
+      if (wParam == L'\b') return 0;  // Alt+Backspace undid already
+      return std::nullopt;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(lParam, wParam, message == WM_LBUTTONDBLCLK);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnPointerMove(lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      if (dragging_) ReleaseCapture();
+      EndDrag();
+      return 0;
+    case WM_CAPTURECHANGED:
+      EndDrag();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kAutoScrollTimer) return std::nullopt;
+      OnAutoScrollTick();
+      return 0;
+    case WM_RBUTTONDOWN:
+      SetFocus(window_);
+      return 0;
+    case WM_CONTEXTMENU:
+      ShowContextMenu(lParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+    case WM_VSCROLL:
+      OnScrollBar(SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      OnScrollBar(SB_HORZ, LOWORD(wParam));
+      return 0;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+      PlaceComposition();
+      return std::nullopt;  // the system composes in its window
+    default:
+      return std::nullopt;
   }
-  while (next < document_.Size() && IsMark(text[static_cast<std::size_t>(next)])) ++next;
-  return next;
 }
 
-MemoPosition Memo::WordEnd(MemoPosition position) const {
-  const std::u16string& text = document_.Text();
-  const MemoPosition end = document_.LineEnd(document_.LineOf(position));
-  if (position >= end) return std::min(position + 1, document_.Size());
-  const auto unitAt = [&text](MemoPosition at) { return text[static_cast<std::size_t>(at)]; };
-  const CharacterKind kind = KindOf(unitAt(position));
-  while (position < end && KindOf(unitAt(position)) == kind) ++position;
-  while (position < end && KindOf(unitAt(position)) == CharacterKind::Space) ++position;
-  return position;
-}
-
-MemoPosition Memo::WordStart(MemoPosition position) const {
-  const std::u16string& text = document_.Text();
-  const MemoPosition start = document_.LineStart(document_.LineOf(position));
-  if (position <= start) return std::max<MemoPosition>(position - 1, 0);
-  const auto unitAt = [&text](MemoPosition at) { return text[static_cast<std::size_t>(at)]; };
-  while (position > start && KindOf(unitAt(position - 1)) == CharacterKind::Space) --position;
-  if (position == start) return position;
-  const CharacterKind kind = KindOf(unitAt(position - 1));
-  while (position > start && KindOf(unitAt(position - 1)) == kind) --position;
-  return position;
-}
-
-// The keys that are not characters; false for those left to the system.
+// The keys of the key table with the modifiers held; the others are the window's or come back
+// as characters.
 bool Memo::OnKey(WPARAM key) {
-  const bool control = Pressed(VK_CONTROL);
-  const bool shift = Pressed(VK_SHIFT);
-  switch (key) {
-    case VK_DELETE:
-      if (shift && !control) {
-        Cut();
-      } else {
-        DeleteTowards(control ? WordEnd(caret_) : NextCharacter(caret_));
-      }
-      return true;
-    case VK_INSERT:
-      if (shift && !control) Paste();
-      if (control && !shift) Copy();
-      return true;
-    case VK_BACK:  // Backspace itself comes as a character
-      if (control) DeleteTowards(WordStart(caret_));
-      return control;
-    default:
-      return Move(key, control, shift);
-  }
-}
-
-bool Memo::Move(WPARAM key, bool control, bool shift) {
-  const MemoPosition line = document_.LineOf(caret_);
-  const MemoPosition last = document_.LineCount() - 1;
-  const auto onLine = [this](MemoPosition target) { return PositionInLine(target, goalX_); };
-  MemoPosition target = caret_;
-  bool vertical = false;
-  switch (key) {
-    case VK_RIGHT:
-      target = control ? WordEnd(caret_) : NextCharacter(caret_);
-      // Without Shift a selection collapses to the side the arrow points to.
-      if (!shift && !control && HasSelection()) target = SelectionEnd();
-      break;
-    case VK_LEFT:
-      target = control ? WordStart(caret_) : document_.PreviousCharacter(caret_);
-      if (!shift && !control && HasSelection()) target = SelectionStart();
-      break;
-    case VK_HOME:
-      target = control ? 0 : document_.LineStart(line);
-      break;
-    case VK_END:
-      target = control ? document_.Size() : document_.LineEnd(line);
-      break;
-    case VK_DOWN:
-      target = line < last ? onLine(line + 1) : document_.Size();
-      vertical = true;
-      break;
-    case VK_UP:
-      target = line > 0 ? onLine(line - 1) : 0;
-      vertical = true;
-      break;
-    case VK_NEXT:
-      ScrollLines(VisibleLines());
-      target = onLine(std::min(last, line + VisibleLines()));
-      vertical = true;
-      break;
-    case VK_PRIOR:
-      ScrollLines(-VisibleLines());
-      target = onLine(std::max<MemoPosition>(0, line - VisibleLines()));
-      vertical = true;
-      break;
-    default:
-      return false;
-  }
-  PlaceCaret(target, shift ? anchor_ : target, vertical);
+  const std::optional<MemoKey> memoKey = KeyOf(key);
+  const forms::MemoModifiers modifiers = HeldModifiers();
+  if (!memoKey || ComesAsCharacter(key, modifiers)) return false;
+  const std::optional<forms::MemoCommand> command = forms::CommandForKey(*memoKey, modifiers);
+  if (!command) return false;
+  Carry(*command);
   return true;
 }
 
-// Typed characters, composed text from an input method, and the control characters that
-// Ctrl with a letter gives.
-void Memo::OnCharacter(wchar_t character) {
-  switch (character) {
-    case 0x01:  // Ctrl+A
-      PlaceCaret(document_.Size(), 0);
-      return;
-    case 0x03:  // Ctrl+C
-      Copy();
-      return;
-    case 0x16:  // Ctrl+V
-      Paste();
-      return;
-    case 0x18:  // Ctrl+X
+void Memo::Carry(forms::MemoCommand command) {
+  switch (command.action) {
+    case MemoAction::Cut:
       Cut();
-      return;
-    case 0x1A:  // Ctrl+Z
-      Undo();
-      return;
-    case 0x19:  // Ctrl+Y
-      Redo();
-      return;
-    case L'\b':
-      DeleteTowards(document_.PreviousCharacter(caret_));
-      return;
-    case L'\r':
-    case L'\n':
-      Type(u"\n");
-      return;
+      break;
+    case MemoAction::Copy:
+      Copy();
+      break;
+    case MemoAction::Paste:
+      Paste();
+      break;
     default:
+      Do([&] { editor_.Run(command); });
       break;
   }
-  if (character < 0x20 || character == 0x7F) return;  // Tab belongs to the window
-  const auto unit = static_cast<char16_t>(character);
-  Type(std::u16string_view(&unit, 1));
 }
 
-void Memo::OnMouseDown(LPARAM at, WPARAM keys) {
+// Typed characters and the composed text an input method sends, Enter and Backspace. The
+// control characters that Ctrl with a letter gives came as keys first, and Tab belongs to the
+// window: no other control character is typed. A character past the basic plane comes in two
+// halves.
+void Memo::OnCharacter(wchar_t character) {
+  if (character == L'\r' || character == L'\b') {
+    pendingHigh_ = 0;
+    const forms::MemoModifiers modifiers = HeldModifiers();
+    if ((modifiers & (forms::kControl | forms::kAlt)) != 0) return;  // the key acted already
+    const MemoKey key = character == L'\r' ? MemoKey::Enter : MemoKey::Backspace;
+    if (const auto command = forms::CommandForKey(key, modifiers)) Carry(*command);
+    return;
+  }
+  if (IsHighSurrogate(character)) {
+    pendingHigh_ = character;
+    return;
+  }
+  std::u16string typed;
+  if (IsLowSurrogate(character) && pendingHigh_ != 0) typed += static_cast<char16_t>(pendingHigh_);
+  pendingHigh_ = 0;
+  if (character < 0x20 || character == 0x7F) return;
+  typed += static_cast<char16_t>(character);
+  Do([&] { editor_.Type(typed); });
+}
+
+// A press soon after a double-click, and near it, is the third click of a triple-click. The
+// box keeps the pointer until the button is let go, so that a drag goes on outside it.
+void Memo::OnButtonDown(LPARAM at, WPARAM keys, bool twice) {
   SetFocus(window_);
   SetCapture(window_);
-  selecting_ = true;
-  const MemoPosition position = PositionAt({GET_X_LPARAM(at), GET_Y_LPARAM(at)});
-  PlaceCaret(position, (keys & MK_SHIFT) != 0 ? anchor_ : position);
+  dragging_ = true;
+  const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  const auto now = static_cast<DWORD>(GetMessageTime());
+  forms::MemoClick click = forms::MemoClick::Single;
+  if (twice) {
+    click = forms::MemoClick::Double;
+    doubleClickTime_ = now;
+    doubleClickAt_ = point;
+  } else if (doubleClickTime_ != 0 && now - doubleClickTime_ <= GetDoubleClickTime() &&
+             std::abs(point.x - doubleClickAt_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+             std::abs(point.y - doubleClickAt_.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
+    click = forms::MemoClick::Triple;
+    doubleClickTime_ = 0;
+  }
+  const bool extend = click == forms::MemoClick::Single && (keys & MK_SHIFT) != 0;
+  Do([&] { editor_.Press(TextPoint(at), click, extend); });
 }
 
-void Memo::SelectWordAt(LPARAM at) {
-  const MemoPosition position = PositionAt({GET_X_LPARAM(at), GET_Y_LPARAM(at)});
-  const std::u16string& text = document_.Text();
-  const MemoPosition line = document_.LineOf(position);
-  const MemoPosition start = document_.LineStart(line);
-  const MemoPosition end = document_.LineEnd(line);
-  if (start == end) return;
-  const auto unitAt = [&text](MemoPosition each) { return text[static_cast<std::size_t>(each)]; };
-  const MemoPosition inside = position < end ? position : position - 1;
-  const CharacterKind kind = KindOf(unitAt(inside));
-  MemoPosition first = inside;
-  MemoPosition last = inside + 1;
-  while (first > start && KindOf(unitAt(first - 1)) == kind) --first;
-  while (last < end && KindOf(unitAt(last)) == kind) ++last;
-  PlaceCaret(last, first);
+// While the pointer is outside the text area with the button held, a timer goes on scrolling
+// after it.
+void Memo::OnPointerMove(LPARAM at) {
+  if (!dragging_) return;
+  Do([&] { editor_.DragTo(TextPoint(at)); });
+  if (editor_.PointerOutside()) {
+    SetTimer(window_, kAutoScrollTimer, kAutoScrollMilliseconds, nullptr);
+  } else {
+    KillTimer(window_, kAutoScrollTimer);
+  }
+}
+
+// A press on the selection that dragged nothing puts the caret there when it is let go.
+void Memo::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  Do([&] { editor_.Release(); });
+  KillTimer(window_, kAutoScrollTimer);
+}
+
+void Memo::OnAutoScrollTick() {
+  Do([&] {
+    if (!editor_.AutoScroll()) KillTimer(window_, kAutoScrollTimer);
+  });
 }
 
 // As many lines per notch as the system says, a page for "one screen at a time".
@@ -256,120 +236,75 @@ void Memo::OnWheel(int delta) {
   const int notches = wheelDelta_ / WHEEL_DELTA;
   wheelDelta_ -= notches * WHEEL_DELTA;
   if (notches == 0) return;
+  doubleClickTime_ = 0;  // a click after the view moved is on other text: no third click
   const MemoPosition lines =
-      perNotch == WHEEL_PAGESCROLL ? VisibleLines() : static_cast<MemoPosition>(perNotch);
-  ScrollLines(-notches * lines);
+      perNotch == WHEEL_PAGESCROLL ? editor_.PageLines() : static_cast<MemoPosition>(perNotch);
+  Do([&] { editor_.ScrollTo(editor_.TopLine() - notches * lines, editor_.ScrollX()); });
 }
 
-// 撤消, 剪切, 复制, 粘贴, 删除 and 全选, each enabled only where it can act.
-void Memo::ShowContextMenu(LPARAM at) {
-  POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-  if (at == -1) {  // from the keyboard: at the caret
-    GetCaretPos(&where);
-    ClientToScreen(window_, &where);
-  }
-  const bool editable = !readOnly_;
-  const auto state = [](bool enabled) { return MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED); };
-  HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, state(editable && document_.CanUndo()), kUndo, L"撤消");
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, state(editable && HasSelection()), kCut, L"剪切");
-  AppendMenuW(menu, state(HasSelection()), kCopy, L"复制");
-  AppendMenuW(menu, state(editable && ClipboardHasText()), kPaste, L"粘贴");
-  AppendMenuW(menu, state(editable && HasSelection()), kDelete, L"删除");
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, state(!document_.IsEmpty()), kSelectAll, L"全选");
-  const auto chosen = static_cast<UINT>(TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, window_, nullptr));
-  DestroyMenu(menu);
-  switch (chosen) {
-    case kUndo:
-      Undo();
+// Down by lines and pages, sideways by a line's height and the text area's width.
+void Memo::OnScrollBar(int bar, WORD request) {
+  const bool down = bar == SB_VERT;
+  const RECT area = TextArea();
+  const double line = down ? 1.0 : surface_.LineHeight();
+  const double page = down ? static_cast<double>(editor_.PageLines())
+                           : static_cast<double>(std::max<LONG>(1, area.right - area.left));
+  const double last = down ? static_cast<double>(editor_.LastTopLine()) : editor_.LastScrollX();
+  double value = down ? static_cast<double>(editor_.TopLine()) : editor_.ScrollX();
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  switch (request) {
+    case SB_LINEUP:
+      value -= line;
       break;
-    case kCut:
-      Cut();
+    case SB_LINEDOWN:
+      value += line;
       break;
-    case kCopy:
-      Copy();
+    case SB_PAGEUP:
+      value -= page;
       break;
-    case kPaste:
-      Paste();
+    case SB_PAGEDOWN:
+      value += page;
       break;
-    case kDelete:
-      if (editable) DeleteSelection();
+    case SB_TOP:
+      value = 0;
       break;
-    case kSelectAll:
-      PlaceCaret(document_.Size(), 0);
+    case SB_BOTTOM:
+      value = last;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      if (GetScrollInfo(window_, bar, &info)) value = info.nTrackPos;
       break;
     default:
-      break;
+      return;
   }
-}
-
-// The input method's composition window stands at the caret, in the memo's font.
-void Memo::PlaceComposition() {
-  HIMC context = ImmGetContext(window_);
-  if (context == nullptr) return;
-  COMPOSITIONFORM form{};
-  form.dwStyle = CFS_POINT;
-  GetCaretPos(&form.ptCurrentPos);
-  ImmSetCompositionWindow(context, &form);
-  LOGFONTW font{};
-  if (font_ != nullptr && GetObjectW(font_, sizeof font, &font) != 0) {
-    ImmSetCompositionFontW(context, &font);
-  }
-  ImmReleaseContext(window_, context);
-}
-
-// The selection with CR LF between lines, as the clipboard's Unicode text.
-bool Memo::Copy() const {
-  if (!HasSelection()) return false;
-  const std::u16string text =
-      forms::MemoDocument::WithCrLf(document_.Slice(SelectionStart(), SelectionEnd()));
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (memory == nullptr) return false;
-  {
-    const LockedGlobal locked(memory);
-    if (locked.Data() == nullptr) {
-      GlobalFree(memory);
-      return false;
+  doubleClickTime_ = 0;
+  Do([&] {
+    if (down) {
+      editor_.ScrollTo(static_cast<MemoPosition>(value), editor_.ScrollX());
+    } else {
+      editor_.ScrollTo(editor_.TopLine(), value);
     }
-    auto* units = static_cast<char16_t*>(locked.Data());
-    std::copy(text.begin(), text.end(), units);
-    units[text.size()] = u'\0';
-  }
-  const OpenClipboardFor clipboard(window_);
-  if (!clipboard.IsOpen() || !EmptyClipboard() ||
-      SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-    GlobalFree(memory);  // the clipboard took no ownership
-    return false;
-  }
-  return true;
+  });
+}
+
+bool Memo::Copy() {
+  return editor_.HasSelection() &&
+         PutOnClipboard(window_, forms::MemoDocument::WithCrLf(editor_.SelectedText()));
 }
 
 // What the clipboard did not take stays in the box.
 void Memo::Cut() {
-  if (readOnly_ || !HasSelection()) return;
-  if (Copy()) DeleteSelection();
+  if (editor_.IsReadOnly() || !editor_.HasSelection()) return;
+  if (Copy()) Do([&] { editor_.DeleteSelection(); });
 }
 
-// The clipboard's text up to its first zero, never past the memory that holds it.
 void Memo::Paste() {
-  if (readOnly_) return;
-  std::u16string text;
-  {
-    const OpenClipboardFor clipboard(window_);
-    if (!clipboard.IsOpen()) return;
-    HANDLE memory = GetClipboardData(CF_UNICODETEXT);
-    if (memory == nullptr) return;
-    const LockedGlobal locked(memory);
-    const auto* units = static_cast<const char16_t*>(locked.Data());
-    if (units == nullptr) return;
-    const std::size_t capacity = GlobalSize(memory) / sizeof(char16_t);
-    text.assign(units, std::find(units, units + capacity, u'\0'));
-  }
-  if (!text.empty()) {
-    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, EditKind::Other);
+  if (editor_.IsReadOnly()) return;
+  if (const std::optional<std::u16string> text = TextOnClipboard(window_)) {
+    Do([&] { editor_.Paste(*text); });
   }
 }
 
