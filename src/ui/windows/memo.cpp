@@ -39,6 +39,7 @@ HWND CreateMemo(HWND parent, int id, DWORD style, DWORD exStyle) {
 Memo::Memo(HWND window, DWORD style)
     : window_(window), editor_(surface_, classes_, forms::kWindowsConventions) {
   editor_.SetReadOnly((style & ES_READONLY) != 0);
+  TakeDrops();
 }
 
 // The window owns its memo from WM_NCCREATE to WM_NCDESTROY.
@@ -69,6 +70,9 @@ LRESULT Memo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(surface_.Font());
     case WM_SETFOCUS:
       StartCaret();
+      return 0;
+    case WM_DESTROY:
+      StopTakingDrops();
       return 0;
     case WM_KILLFOCUS:
       DestroyCaret();

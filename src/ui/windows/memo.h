@@ -1,9 +1,11 @@
 #pragma once
 
+#include <ole2.h>
 #include <windows.h>
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "forms/memo_editor.h"
@@ -68,6 +70,17 @@ class Memo {
   void Cut();
   void Paste();
 
+  // Drag and drop, through OLE (memo_drag.cpp).
+  friend class MemoDropTarget;
+  void TakeDrops();
+  void StopTakingDrops();
+  DWORD DropEffect(DWORD keys, DWORD allowed) const;
+  void ShowDropAt(POINTL screen, bool shown);
+  DWORD DropAt(POINTL screen, const std::wstring& text, DWORD effect);
+  bool LeftPressPlace(LPARAM at) const;
+  void DragSelectionOut();
+  void PaintDropCaret(HDC context, const RECT& area);
+
   // The screen: the text area is the client area less a margin left and right.
   int Margin() const;
   RECT TextArea() const;
@@ -91,6 +104,9 @@ class Memo {
   bool dragging_ = false;
   DWORD doubleClickTime_ = 0;  // when the last double-click came, for a third click
   POINT doubleClickAt_{};
+  POINT pressedAt_{};                  // where a press on the selection may start a drag of it
+  IDropTarget* dropTarget_ = nullptr;  // registered with OLE while the window lives
+  bool draggingOut_ = false;           // this box's selection is being dragged
 };
 
 }  // namespace yanzhou::ui

@@ -200,12 +200,21 @@ void Memo::OnButtonDown(LPARAM at, WPARAM keys, bool twice) {
   }
   const bool extend = click == forms::MemoClick::Single && (keys & MK_SHIFT) != 0;
   Do([&] { editor_.Press(TextPoint(at), click, extend); });
+  pressedAt_ = point;
 }
 
 // While the pointer is outside the text area with the button held, a timer goes on scrolling
 // after it.
 void Memo::OnPointerMove(LPARAM at) {
   if (!dragging_) return;
+  if (editor_.PressedOnSelection()) {
+    if (!LeftPressPlace(at)) return;
+    dragging_ = false;  // the system's drag loop takes the mouse from here
+    KillTimer(window_, kAutoScrollTimer);
+    ReleaseCapture();
+    DragSelectionOut();
+    return;
+  }
   Do([&] { editor_.DragTo(TextPoint(at)); });
   if (editor_.PointerOutside()) {
     SetTimer(window_, kAutoScrollTimer, kAutoScrollMilliseconds, nullptr);

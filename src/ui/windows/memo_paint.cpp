@@ -112,10 +112,21 @@ void Memo::Paint(HDC target, const RECT& exposed) {
     for (const forms::MemoVisibleLine& line : editor_.VisibleLinesIn(topLeft, bottomRight)) {
       PaintLine(context, area, line);
     }
+    PaintDropCaret(context, area);
     SelectClipRgn(context, nullptr);
   }
   BitBlt(target, exposed.left, exposed.top, exposed.right - exposed.left,
          exposed.bottom - exposed.top, context, exposed.left, exposed.top, SRCCOPY);
+}
+
+// Where dragged text would go: a line like the caret, one pixel wide.
+void Memo::PaintDropCaret(HDC context, const RECT& area) {
+  if (!editor_.HasDropCaret()) return;
+  const forms::MemoPoint at = editor_.PointOf(editor_.DropCaret());
+  const int left = area.left + static_cast<int>(std::floor(at.x)) - 1;
+  const int top = area.top + static_cast<int>(std::floor(at.y));
+  const RECT caret{left, top, left + 1, top + surface_.PixelLineHeight()};
+  FillRect(context, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
 }
 
 // Each cluster at the place the editor gave it, the selected ones on the highlight. Runs of

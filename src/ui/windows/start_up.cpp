@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "forms/shut_down.h"
+#include "ui/windows/ole_scope.h"
 
 namespace yanzhou::ui {
 
@@ -36,6 +37,7 @@ int RunMessageLoop() {
 
 int RunProgram() {
   InitialiseControls();
+  const OleScope ole;
   ProgramWindows windows;
   windows.Form1().Show();
   return forms::EndProgram(RunMessageLoop());
