@@ -22,6 +22,7 @@ constexpr int kDriveListHeight = 200;  // the drop-down part of the drive select
 constexpr wchar_t kIndent[] = L"  ";   // what each level of the directory list is indented by
 constexpr UINT kShownMessage = WM_APP + 2;
 constexpr UINT kEnterMessage = WM_APP + 3;
+constexpr UINT kListingMessage = WM_APP + 4;
 constexpr UINT_PTR kSubclassId = 1;
 
 // Button1 answers its own clicks only; Enter and Esc elsewhere in the window start nothing.
@@ -147,8 +148,8 @@ void TForm3::ShowListing() {
     }
   }
 
-  // The chain from the root down, each level indented under the one above, then the folder's
-  // sub-folders one level further in.
+  // The chain from the root down, each level indented under the one above; the folder's
+  // sub-folders follow one level further in as they are listed.
   SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
   SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
   listedFolders_.clear();
@@ -157,20 +158,37 @@ void TForm3::ShowListing() {
     AddItem(DirectoryListBox1, folder.name, level++);
     listedFolders_.push_back(folder.path);
   }
-  const int current = static_cast<int>(listedFolders_.size()) - 1;
-  for (const forms::ListedFolder& folder : model_->SubFolders()) {
-    AddItem(DirectoryListBox1, folder.name, level);
-    listedFolders_.push_back(folder.path);
-  }
-  SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
+  subFolderLevel_ = level;
+  SendMessageW(DirectoryListBox1, LB_SETCURSEL, listedFolders_.size() - 1, 0);
   SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(DirectoryListBox1, nullptr, TRUE);
 
-  SendMessageW(FileListBox1, WM_SETREDRAW, FALSE, 0);
   SendMessageW(FileListBox1, LB_RESETCONTENT, 0, 0);
-  for (const std::string& name : model_->Files()) AddItem(FileListBox1, name);
-  SendMessageW(FileListBox1, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(FileListBox1, nullptr, TRUE);
+}
+
+// Each slice is drawn once, when it is all in.
+void TForm3::AddListedEntries(std::span<const forms::ListedFolder> folders,
+                              std::span<const std::string> files) {
+  if (!folders.empty()) {
+    SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
+    for (const forms::ListedFolder& folder : folders) {
+      AddItem(DirectoryListBox1, folder.name, subFolderLevel_);
+      listedFolders_.push_back(folder.path);
+    }
+    SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(DirectoryListBox1, nullptr, TRUE);
+  }
+  if (!files.empty()) {
+    SendMessageW(FileListBox1, WM_SETREDRAW, FALSE, 0);
+    for (const std::string& name : files) AddItem(FileListBox1, name);
+    SendMessageW(FileListBox1, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(FileListBox1, nullptr, TRUE);
+  }
+}
+
+// Called on the listing's thread; the message brings it to the chooser's.
+void TForm3::WakeForListing() {
+  PostMessageW(Handle(), kListingMessage, 0, 0);
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {
@@ -225,6 +243,9 @@ LRESULT TForm3::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kEnterMessage:
       EnterListedFolder(static_cast<int>(wParam));
+      return 0;
+    case kListingMessage:
+      if (model_ != nullptr) model_->ListingArrived();
       return 0;
     case WM_CLOSE:
       CloseChooser();
