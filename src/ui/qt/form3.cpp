@@ -20,11 +20,10 @@ constexpr Qt::WindowFlags kChooserFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
-QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, QStyle::StandardPixmap icon,
-                            const QWidget& list) {
+QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, const QIcon& icon) {
   auto* item = new QTreeWidgetItem(QStringList{FromPath(folder.name)});
   item->setData(0, kPathRole, FromPath(folder.path));
-  item->setIcon(0, list.style()->standardIcon(icon));
+  item->setIcon(0, icon);
   return item;
 }
 
@@ -57,6 +56,9 @@ void TForm3::LayOut() {
   DirectoryListBox1->setIndentation(10);
   // Rows of one height are laid out without measuring each of a large folder's entries.
   DirectoryListBox1->setUniformRowHeights(true);
+  // Looked up once: the style's lookup costs milliseconds, and a folder may hold thousands.
+  folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+  openFolderIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
   DriveComboBox1 = new QComboBox(this);
   DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
   DriveComboBox1->setGeometry(16, 8, 273, 19);
@@ -154,7 +156,7 @@ void TForm3::AddListedEntries(std::span<const forms::ListedFolder> folders,
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(folders.size()));
     for (const forms::ListedFolder& folder : folders) {
-      items.append(FolderItem(folder, QStyle::SP_DirIcon, *DirectoryListBox1));
+      items.append(FolderItem(folder, folderIcon_));
     }
     shownFolder_->addChildren(items);
   }
@@ -191,7 +193,7 @@ void TForm3::FillDirectories() {
   shownFolder_ = nullptr;
   QTreeWidgetItem* parent = nullptr;
   for (const forms::ListedFolder& folder : model_->FolderChain()) {
-    QTreeWidgetItem* item = FolderItem(folder, QStyle::SP_DirOpenIcon, *DirectoryListBox1);
+    QTreeWidgetItem* item = FolderItem(folder, openFolderIcon_);
     if (parent == nullptr) {
       DirectoryListBox1->addTopLevelItem(item);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QIcon>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -68,6 +69,8 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   void CloseChooser() override;
 
   QPointer<QWidget> mainWindow_;
+  QIcon folderIcon_;
+  QIcon openFolderIcon_;
   QTreeWidgetItem* shownFolder_ = nullptr;  // the directory list's entry of the folder shown
   // Last: it goes first, so that no listing reaches the lists while they go.
   std::unique_ptr<forms::FolderChooserModel> model_;
