@@ -17,10 +17,10 @@
 namespace yanzhou::forms {
 namespace {
 
-// How long one slice of filling may hold the main thread, and how many entries are added
-// between looks at the clock.
+// How long one turn of filling should hold the main thread, and the bounds of its batch.
 constexpr std::chrono::milliseconds kFillSliceTime{8};
-constexpr std::size_t kEntriesPerLook = 128;
+constexpr std::size_t kSmallestBatch = 16;
+constexpr std::size_t kLargestBatch = 1024;
 
 // The folder the lists start in. A current directory that cannot be read leaves the
 // chooser at the first drive, which is where the directory list would go.
@@ -171,25 +171,30 @@ void FolderChooserModel::Show(std::uint64_t generation, Shown shown, bool refres
 }
 
 // Sub-folders first, then files, so that the file list is complete last and its notification
-// comes once, with the whole list.
+// comes once, with the whole list. Each turn hands the view one batch, which it may draw once;
+// the batch grows while the view takes it quickly and shrinks when it held the thread long.
 void FolderChooserModel::FillSlice(std::uint64_t generation) {
   if (generation != generation_ || !filling_) return;
-  const auto until = std::chrono::steady_clock::now() + kFillSliceTime;
-  do {
-    const std::size_t folders = std::min(kEntriesPerLook, subFolders_.size() - foldersFilled_);
-    const std::size_t files = std::min(kEntriesPerLook - folders, files_.size() - filesFilled_);
-    view_.AddListedEntries(std::span(subFolders_).subspan(foldersFilled_, folders),
-                           std::span(files_).subspan(filesFilled_, files));
-    foldersFilled_ += folders;
-    filesFilled_ += files;
-  } while ((foldersFilled_ < subFolders_.size() || filesFilled_ < files_.size()) &&
-           std::chrono::steady_clock::now() < until);
+  const std::size_t folders = std::min(batch_, subFolders_.size() - foldersFilled_);
+  const std::size_t files = std::min(batch_ - folders, files_.size() - filesFilled_);
+  const auto start = std::chrono::steady_clock::now();
+  view_.AddListedEntries(std::span(subFolders_).subspan(foldersFilled_, folders),
+                         std::span(files_).subspan(filesFilled_, files));
+  const auto took = std::chrono::steady_clock::now() - start;
+  foldersFilled_ += folders;
+  filesFilled_ += files;
+  if (took < kFillSliceTime / 2) {
+    batch_ = std::min(batch_ * 2, kLargestBatch);
+  } else if (took > kFillSliceTime) {
+    batch_ = std::max(batch_ / 2, kSmallestBatch);
+  }
 
   if (foldersFilled_ < subFolders_.size() || filesFilled_ < files_.size()) {
     channel_->Post([this, generation] { FillSlice(generation); });
     return;
   }
   filling_ = false;
+  view_.FinishListing();
   if (std::exchange(announce_, false)) FileListBox1Change();
 }
 

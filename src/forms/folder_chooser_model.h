@@ -30,6 +30,8 @@ class FolderChooserView {
   // list, in this order, without the file list's own change notification.
   virtual void AddListedEntries(std::span<const ListedFolder> folders,
                                 std::span<const std::string> files) = 0;
+  // The lists hold the whole folder now.
+  virtual void FinishListing() = 0;
   // Any thread; must not block nor call the model: the main thread is to call the model's
   // ListingArrived soon.
   virtual void WakeForListing() = 0;
@@ -128,6 +130,7 @@ class FolderChooserModel {
   bool announce_ = false;         // the filled file list is to give its notification
   std::size_t foldersFilled_ = 0;
   std::size_t filesFilled_ = 0;
+  std::size_t batch_ = 16;  // entries handed to the view in one turn
   std::shared_ptr<WorkerOperations> operations_;
   std::shared_ptr<DecryptionLocks> locks_;
   std::string directory_;

@@ -113,7 +113,11 @@ std::vector<std::string> VolumeRoots() {
   const std::unique_ptr<FILE, int (*)(FILE*)> mounts(::setmntent("/proc/self/mounts", "r"),
                                                      ::endmntent);
   if (mounts) {
-    while (const mntent* mount = ::getmntent(mounts.get())) {
+    // Folders are listed on several threads at once, and getmntent's entry is shared by all.
+    mntent entry{};
+    std::array<char, 4096> strings{};
+    while (const mntent* mount = ::getmntent_r(mounts.get(), &entry, strings.data(),
+                                               static_cast<int>(strings.size()))) {
       const std::string folder = mount->mnt_dir;
       if (folder == "/" || IsSystemMount(folder, mount->mnt_type)) continue;
       if (std::ranges::find(others, folder) != others.end()) continue;

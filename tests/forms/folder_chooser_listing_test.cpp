@@ -51,6 +51,7 @@ TEST_F(FolderChooserListingTest, LargeFolderFillsOverManyTurnsAndIsRecognisedOnc
   view_.additionDelay = std::chrono::milliseconds(1);
   const std::size_t listings = view_.listings.size();
   const int turns = view_.turns;
+  const int finishes = view_.finishes;
 
   chooser.DirectoryListBox1DblClick(large.path);
   EXPECT_TRUE(chooser.Listing());
@@ -58,6 +59,7 @@ TEST_F(FolderChooserListingTest, LargeFolderFillsOverManyTurnsAndIsRecognisedOnc
   ASSERT_TRUE(view_.Settle());
 
   EXPECT_GT(view_.turns - turns, 2);
+  EXPECT_EQ(view_.finishes, finishes + 1);
   EXPECT_EQ(view_.listings.back(), large.path);
   EXPECT_EQ(view_.listedFiles, chooser.Files());
   EXPECT_EQ(view_.listedFolders, chooser.SubFolders());

@@ -43,6 +43,7 @@ class RecordingChooser : public FolderChooserView {
     ++additions;
     if (additionDelay.count() > 0) std::this_thread::sleep_for(additionDelay);
   }
+  void FinishListing() override { ++finishes; }
   void WakeForListing() override {
     const std::lock_guard guard(wakeLock_);
     ++wakes_;
@@ -85,6 +86,7 @@ class RecordingChooser : public FolderChooserView {
   std::vector<ListedFolder> listedFolders;
   Names listedFiles;
   int additions = 0;
+  int finishes = 0;
   int turns = 0;
   std::chrono::milliseconds additionDelay{0};  // a slow list
   std::vector<std::u16string> boxes;

@@ -65,6 +65,7 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   void AddListedEntries(std::span<const forms::ListedFolder> folders,
                         std::span<const std::string> files) override;
   void WakeForListing() override;
+  void FinishListing() override {}
   void ShowCommandBox(const std::u16string& text) override;
   void CloseChooser() override;
 

@@ -149,7 +149,8 @@ void TForm3::ShowListing() {
   }
 
   // The chain from the root down, each level indented under the one above; the folder's
-  // sub-folders follow one level further in as they are listed.
+  // sub-folders follow one level further in as they are listed, and the lists are drawn
+  // when they are complete.
   SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
   SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
   listedFolders_.clear();
@@ -159,30 +160,32 @@ void TForm3::ShowListing() {
     listedFolders_.push_back(folder.path);
   }
   subFolderLevel_ = level;
+  // Room for every entry at once: grown an entry at a time, the list copies itself over and
+  // over.
+  SendMessageW(DirectoryListBox1, LB_INITSTORAGE,
+               listedFolders_.size() + model_->SubFolders().size(), 0);
   SendMessageW(DirectoryListBox1, LB_SETCURSEL, listedFolders_.size() - 1, 0);
-  SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(DirectoryListBox1, nullptr, TRUE);
 
+  SendMessageW(FileListBox1, WM_SETREDRAW, FALSE, 0);
   SendMessageW(FileListBox1, LB_RESETCONTENT, 0, 0);
+  SendMessageW(FileListBox1, LB_INITSTORAGE, model_->Files().size(), 0);
 }
 
-// Each slice is drawn once, when it is all in.
+// The lists are drawn once, when they are complete: a list that is drawn while it grows goes
+// to the screen for every entry added, and turning its drawing on and off costs as much.
 void TForm3::AddListedEntries(std::span<const forms::ListedFolder> folders,
                               std::span<const std::string> files) {
-  if (!folders.empty()) {
-    SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
-    for (const forms::ListedFolder& folder : folders) {
-      AddItem(DirectoryListBox1, folder.name, subFolderLevel_);
-      listedFolders_.push_back(folder.path);
-    }
-    SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(DirectoryListBox1, nullptr, TRUE);
+  for (const forms::ListedFolder& folder : folders) {
+    AddItem(DirectoryListBox1, folder.name, subFolderLevel_);
+    listedFolders_.push_back(folder.path);
   }
-  if (!files.empty()) {
-    SendMessageW(FileListBox1, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& name : files) AddItem(FileListBox1, name);
-    SendMessageW(FileListBox1, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(FileListBox1, nullptr, TRUE);
+  for (const std::string& name : files) AddItem(FileListBox1, name);
+}
+
+void TForm3::FinishListing() {
+  for (HWND list : {DirectoryListBox1, FileListBox1}) {
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
   }
 }
 

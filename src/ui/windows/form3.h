@@ -47,6 +47,7 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   void AddListedEntries(std::span<const forms::ListedFolder> folders,
                         std::span<const std::string> files) override;
   void WakeForListing() override;
+  void FinishListing() override;
   void ShowCommandBox(const std::u16string& text) override;
   void CloseChooser() override;
 
