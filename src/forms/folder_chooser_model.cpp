@@ -19,7 +19,7 @@ namespace {
 
 // How long one turn of filling should hold the main thread, and the bounds of its batch.
 constexpr std::chrono::milliseconds kFillSliceTime{8};
-constexpr std::size_t kSmallestBatch = 16;
+constexpr std::size_t kSmallestBatch = 16;  // also the first, before the view's pace is known
 constexpr std::size_t kLargestBatch = 1024;
 
 // The folder the lists start in. A current directory that cannot be read leaves the
@@ -160,6 +160,7 @@ void FolderChooserModel::Show(std::uint64_t generation, Shown shown, bool refres
   view_.ShowListing();
   foldersFilled_ = 0;
   filesFilled_ = 0;
+  batch_ = kSmallestBatch;  // the last folder's entries may have cost less each
   filling_ = true;
   if (!shown.failure.empty()) {
     const std::u16string where = platform::PathToText(directory_);

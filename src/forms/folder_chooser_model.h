@@ -130,7 +130,7 @@ class FolderChooserModel {
   bool announce_ = false;         // the filled file list is to give its notification
   std::size_t foldersFilled_ = 0;
   std::size_t filesFilled_ = 0;
-  std::size_t batch_ = 16;  // entries handed to the view in one turn
+  std::size_t batch_ = 0;  // entries handed to the view in one turn
   std::shared_ptr<WorkerOperations> operations_;
   std::shared_ptr<DecryptionLocks> locks_;
   std::string directory_;

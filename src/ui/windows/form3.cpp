@@ -24,6 +24,7 @@ constexpr UINT kShownMessage = WM_APP + 2;
 constexpr UINT kEnterMessage = WM_APP + 3;
 constexpr UINT kListingMessage = WM_APP + 4;
 constexpr UINT_PTR kSubclassId = 1;
+constexpr UINT_PTR kListingTimer = 1;
 
 // Button1 answers its own clicks only; Enter and Esc elsewhere in the window start nothing.
 enum ControlId : int { kDirectoryListBox1 = 301, kDriveComboBox1, kFileListBox1, kButton1 };
@@ -189,9 +190,16 @@ void TForm3::FinishListing() {
   }
 }
 
-// Called on the listing's thread; the message brings it to the chooser's.
+// From a listing's thread a message brings the wake-up to the chooser's thread. On the
+// chooser's own thread it is a further batch of entries, which waits for a timer: a posted
+// message goes before input and painting, and Wine reads the display's events only when no
+// message waits, so a chain of posted batches would hold the window up until the last one.
 void TForm3::WakeForListing() {
-  PostMessageW(Handle(), kListingMessage, 0, 0);
+  if (GetWindowThreadProcessId(Handle(), nullptr) == GetCurrentThreadId()) {
+    SetTimer(Handle(), kListingTimer, USER_TIMER_MINIMUM, nullptr);
+  } else {
+    PostMessageW(Handle(), kListingMessage, 0, 0);
+  }
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {
@@ -246,6 +254,11 @@ LRESULT TForm3::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kEnterMessage:
       EnterListedFolder(static_cast<int>(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam != kListingTimer) break;
+      KillTimer(Handle(), kListingTimer);
+      if (model_ != nullptr) model_->ListingArrived();
       return 0;
     case kListingMessage:
       if (model_ != nullptr) model_->ListingArrived();
