@@ -33,6 +33,14 @@ sleep 1
 openbox --sm-disable 2>/dev/null &
 pids+=($!)
 wineboot -i >/dev/null 2>&1 || true
+# Wine's stand-ins for the Windows interface fonts hold no Chinese: link them to the system's
+# CJK face, as a Chinese Windows links its fonts to SimSun.
+cjk=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei:lang=zh-cn')
+cjk_family=$(fc-match -f '%{family[0]}' 'WenQuanYi Micro Hei:lang=zh-cn')
+for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v "$face" /t REG_MULTI_SZ /d "$(basename "$cjk"),$cjk_family" /f >/dev/null 2>&1
+done
 
 mkdir -p "$work/run/picture" "$work/run/big"
 cp picture/hy.bmp "$work/run/picture/"
