@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +14,27 @@
 
 namespace yanzhou::forms {
 
-// The folder chooser as its model sees it. Called on the main thread only.
+struct ListedFolder;
+
+// The folder chooser as its model sees it. Called on the main thread only, but for
+// WakeForListing.
 class FolderChooserView {
  public:
   virtual ~FolderChooserView() = default;
 
-  // The model shows another folder: refill the drive selector, the directory list and the
-  // file list from the model, without the file list's own change notification.
+  // The model shows another folder: refill the drive selector and the directory list's chain
+  // from the model, and empty the folder's sub-folders and the file list, which the model's
+  // entries then fill through AddListedEntries.
   virtual void ShowListing() = 0;
+  // Adds entries below the folder shown in the directory list and to the end of the file
+  // list, in this order, without the file list's own change notification.
+  virtual void AddListedEntries(std::span<const ListedFolder> folders,
+                                std::span<const std::string> files) = 0;
+  // The lists hold the whole folder now.
+  virtual void FinishListing() = 0;
+  // Any thread; must not block nor call the model: the main thread is to call the model's
+  // ListingArrived soon.
+  virtual void WakeForListing() = 0;
   // A command's message box, modal for the program's windows; returns when it has been closed.
   virtual void ShowCommandBox(const std::u16string& text) = 0;
   // Closes (hides) the chooser.
@@ -33,21 +49,31 @@ struct ListedFolder {
   bool operator==(const ListedFolder&) const = default;
 };
 
+class FolderListingChannel;
+
 // The folder chooser's state and handlers: the decryption locks, the folder the lists show
 // and what they hold, each drive's last folder, and the result folder recognised last. A
 // front end forwards the user's actions here and fills its lists from what this holds.
+//
+// A folder is read on a thread of its own, so that a large one holds nothing up; the model
+// then has the lists filled a slice at a time, each slice a turn of the main thread's event
+// loop. Only the folder entered last is shown: a listing that is overtaken is dropped. The
+// file list's change notification comes once, when the file list is complete.
 class FolderChooserModel {
  public:
   // FormCreate: the decryption locks. The lists will show the process's current folder.
   // `view` must outlive this object; `operations` are what decryption workers report through.
   FolderChooserModel(FolderChooserView& view, std::shared_ptr<WorkerOperations> operations);
-  // FormDestroy: lets go of the locks; workers that still run hold their own share.
+  // FormDestroy: lets go of the locks; workers that still run hold their own share. A folder
+  // still being read is read to the end and then dropped; the view hears no more of it.
   ~FolderChooserModel();
   FolderChooserModel(const FolderChooserModel&) = delete;
   FolderChooserModel& operator=(const FolderChooserModel&) = delete;
 
   // The chooser is on the screen. The first time, the lists are filled with the starting
-  // folder, which gives the file list's change notification; later showings change nothing.
+  // folder, which gives the file list's change notification. Later showings read the folder
+  // shown again, so that what was made in it meanwhile appears; the notification comes only
+  // when its file list has changed.
   void FormShow();
   // The user entered a folder of the directory list.
   void DirectoryListBox1DblClick(const std::string& folder);
@@ -60,6 +86,10 @@ class FolderChooserModel {
   // 确定: a decryption of DecryptFolder's three files (built even when it is empty) on a
   // worker of its own with its own copy of the paths; then the chooser closes.
   void Button1Click();
+  // Main thread, once the view has been woken: takes what the listing threads handed over.
+  void ListingArrived();
+  // Whether a folder is still being read or the lists are still being filled.
+  bool Listing() const { return reading_ || filling_; }
 
   // What the lists show.
   const std::string& Directory() const { return directory_; }
@@ -81,11 +111,26 @@ class FolderChooserModel {
   std::string DecryptFolder;
 
  private:
+  struct Shown;
+
   // The lists follow a folder: drives, directory list, then the file list, which makes the
-  // folder current and gives its change notification.
-  void ShowFolder(const std::string& folder);
+  // folder current and gives its change notification; a refresh gives it only when the file
+  // list has changed.
+  void ShowFolder(const std::string& folder, bool refresh = false);
+  // Main thread: the listing of `generation` is ready; dropped unless it is the latest.
+  void Show(std::uint64_t generation, Shown shown, bool refresh);
+  // Main thread: adds the next slice of entries, then hands the rest to a later turn.
+  void FillSlice(std::uint64_t generation);
 
   FolderChooserView& view_;
+  std::shared_ptr<FolderListingChannel> channel_;
+  std::uint64_t generation_ = 0;  // counts the listings started; only the latest is shown
+  bool reading_ = false;          // the latest listing is still being read
+  bool filling_ = false;          // the lists are still being filled
+  bool announce_ = false;         // the filled file list is to give its notification
+  std::size_t foldersFilled_ = 0;
+  std::size_t filesFilled_ = 0;
+  std::size_t batch_ = 0;  // entries handed to the view in one turn
   std::shared_ptr<WorkerOperations> operations_;
   std::shared_ptr<DecryptionLocks> locks_;
   std::string directory_;

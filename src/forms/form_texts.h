@@ -34,6 +34,8 @@ inline constexpr std::u16string_view kChooserCaption = u"请选择解密文件�
 inline constexpr std::u16string_view kOkCaption = u"确定";  // Button1
 inline constexpr std::u16string_view kResultFolderRecognisedText =
     u"你打开了加密文件存放目录，请点击确定解密。";
+// A folder of the chooser that could not be read; the folder and the system's reason follow.
+inline constexpr std::u16string_view kFolderNotReadText = u"无法读取文件夹";
 
 // A box's text: the program's sentence, and below it what failed and where, when that is known.
 inline std::u16string BelowEachOther(std::u16string_view sentence, std::u16string_view detail) {

@@ -15,11 +15,14 @@ struct FolderListing {
   // The ordinary files directly inside: no folders, hidden files, devices, pipes or sockets;
   // in list-box order.
   std::vector<std::string> files;
+  // Empty when the folder was read; otherwise why it could not be, in the system's words,
+  // and the lists hold what was read before it failed.
+  std::string failure;
 };
 
 // Lists a folder. An entry whose type cannot be checked (a broken symbolic link, a link
-// loop) is neither a folder nor an ordinary file; a folder that cannot be read lists as
-// empty. Never throws for anything the file system says.
+// loop) is neither a folder nor an ordinary file. Never throws for anything the file system
+// says: a folder that cannot be read gives its reason in `failure`.
 FolderListing ListFolder(const std::string& folder);
 
 // The order in which Windows list boxes sort names: by name, ignoring case (both names

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include "platform/folder_listing.h"
 #include "platform/folder_listing_fold.h"
+#include "platform/io_error.h"
 
 namespace yanzhou::platform {
 namespace {
@@ -60,9 +62,13 @@ bool IsFolder(const std::string& path) {
 FolderListing ListFolder(const std::string& folder) {
   FolderListing listing;
   const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), ::closedir);
-  if (!entries) return listing;
+  if (!entries) {
+    listing.failure = SystemErrorText(errno);
+    return listing;
+  }
   const int descriptor = ::dirfd(entries.get());
-  while (const dirent* entry = ::readdir(entries.get())) {
+  // readdir tells the end from a failure only by errno.
+  for (errno = 0; const dirent* entry = ::readdir(entries.get()); errno = 0) {
     const std::string_view name = entry->d_name;
     if (name.starts_with('.')) continue;  // ".", ".." and hidden entries
     switch (KindOf(descriptor, *entry)) {
@@ -76,6 +82,7 @@ FolderListing ListFolder(const std::string& folder) {
         break;
     }
   }
+  if (errno != 0) listing.failure = SystemErrorText(errno);
   SortForListBox(listing.folders);
   SortForListBox(listing.files);
   return listing;
@@ -106,7 +113,11 @@ std::vector<std::string> VolumeRoots() {
   const std::unique_ptr<FILE, int (*)(FILE*)> mounts(::setmntent("/proc/self/mounts", "r"),
                                                      ::endmntent);
   if (mounts) {
-    while (const mntent* mount = ::getmntent(mounts.get())) {
+    // Folders are listed on several threads at once, and getmntent's entry is shared by all.
+    mntent entry{};
+    std::array<char, 4096> strings{};
+    while (const mntent* mount = ::getmntent_r(mounts.get(), &entry, strings.data(),
+                                               static_cast<int>(strings.size()))) {
       const std::string folder = mount->mnt_dir;
       if (folder == "/" || IsSystemMount(folder, mount->mnt_type)) continue;
       if (std::ranges::find(others, folder) != others.end()) continue;

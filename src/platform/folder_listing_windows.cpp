@@ -4,6 +4,7 @@
 
 #include "platform/folder_listing.h"
 #include "platform/folder_listing_fold.h"
+#include "platform/io_error.h"
 #include "platform/wide_text_windows.h"
 
 namespace yanzhou::platform {
@@ -62,7 +63,12 @@ FolderListing ListFolder(const std::string& folder) {
   pattern += L'*';
   WIN32_FIND_DATAW entry{};
   const Search search(pattern, entry);
-  if (!search.Found()) return listing;
+  if (!search.Found()) {
+    // Only an empty drive has no entry at all, not even "." and "..".
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) listing.failure = SystemErrorText(static_cast<int>(error));
+    return listing;
+  }
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -78,6 +84,9 @@ FolderListing ListFolder(const std::string& folder) {
         break;
     }
   } while (search.Next(entry));
+  if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
+    listing.failure = SystemErrorText(static_cast<int>(error));
+  }
   SortForListBox(listing.folders);
   SortForListBox(listing.files);
   return listing;

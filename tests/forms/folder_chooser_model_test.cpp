@@ -1,74 +1,18 @@
-// The folder chooser's model against real folders, with a view that records what it is told
-// and real decryption workers.
-#include <gtest/gtest.h>
-
+// The folder chooser's model: what its lists show and when it recognises a result folder.
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "forms/folder_chooser_model.h"
+#include "folder_chooser_test_support.h"
 #include "forms/form_texts.h"
-#include "forms_test_support.h"
 #include "platform/folder_listing.h"
-#include "platform/paths.h"
-#include "support/recording_operations.h"
-#include "support/runs.h"
-#include "support/temp_folder.h"
 
 namespace yanzhou::forms {
 namespace {
 
 using yanzhou::testing::RecordingOperations;
 using yanzhou::testing::ScopedCurrentDirectory;
-using yanzhou::testing::TempFolder;
-using yanzhou::testing::Workbench;
 using yanzhou::testing::WriteFileBytes;
-using Names = std::vector<std::string>;
-
-// Records what the model has the chooser do. A box notes which folder was remembered while
-// it was open, to show that the folder is taken only once the box has gone.
-class RecordingChooser : public FolderChooserView {
- public:
-  void ShowListing() override { listings.push_back(model->Directory()); }
-  void ShowCommandBox(const std::u16string& text) override {
-    boxes.push_back(text);
-    decryptFolderAtBox.push_back(model->DecryptFolder);
-  }
-  void CloseChooser() override { ++closed; }
-
-  const FolderChooserModel* model = nullptr;
-  Names listings;
-  std::vector<std::u16string> boxes;
-  Names decryptFolderAtBox;
-  int closed = 0;
-};
-
-class FolderChooserModelTest : public ::testing::Test {
- protected:
-  // A chooser whose lists start in `folder`.
-  FolderChooserModel& Open(const std::string& folder) {
-    const ScopedCurrentDirectory inside(folder);
-    model_ = std::make_unique<FolderChooserModel>(view_, operations_);
-    view_.model = model_.get();
-    model_->FormShow();
-    return *model_;
-  }
-  std::string Here() const { return platform::CurrentDirectory(); }
-
-  // The chooser may have left the process in any folder; it goes back before folders go.
-  void TearDown() override {
-    EXPECT_TRUE(testing::WaitForWorkers());
-    model_.reset();
-    std::filesystem::current_path(folder_.Path());
-  }
-
-  Workbench bench_;  // result folders made by real encryptions
-  TempFolder folder_;
-  ScopedCurrentDirectory current_{folder_.Path()};
-  RecordingChooser view_;
-  std::shared_ptr<RecordingOperations> operations_ = std::make_shared<RecordingOperations>();
-  std::unique_ptr<FolderChooserModel> model_;
-};
 
 struct Recognition {
   std::string names;
@@ -123,10 +67,11 @@ TEST_F(FolderChooserModelTest, EnteringAFolderRecognisesAResultFolderOnce) {
     const std::size_t boxesBefore = view_.boxes.size();
     const std::string remembered = chooser.DecryptFolder;
 
-    chooser.DirectoryListBox1DblClick(folder);
+    Enter(folder);
     EXPECT_EQ(chooser.Directory(), folder) << shape.name;
     EXPECT_EQ(view_.listings.back(), folder) << shape.name;
     EXPECT_EQ(chooser.Files(), shape.files) << shape.name;
+    EXPECT_EQ(view_.listedFiles, shape.files) << shape.name;
     EXPECT_EQ(view_.boxes.size(), boxesBefore + (shape.recognised ? 1 : 0)) << shape.name;
     EXPECT_EQ(chooser.DecryptFolder, shape.recognised ? folder : remembered) << shape.name;
     if (shape.recognised) {
@@ -142,16 +87,17 @@ TEST_F(FolderChooserModelTest, RememberedFolderStaysWhenTheChooserMovesOn) {
   const std::string result = bench_.Encrypt(u"你好").outcome.resultFolder;
   FolderChooserModel& chooser = Open(folder_.Path());
   EXPECT_TRUE(view_.boxes.empty());
-  chooser.DirectoryListBox1DblClick(result);
+  Enter(result);
   ASSERT_EQ(view_.boxes.size(), 1U);
   chooser.FileListBox1Change();
   chooser.FileListBox1Change();
   EXPECT_EQ(view_.boxes.size(), 3U);
 
-  const std::size_t listings = view_.listings.size();
   chooser.FormShow();
-  EXPECT_EQ(view_.listings.size(), listings);
-  chooser.DirectoryListBox1DblClick(folder_.Path());
+  ASSERT_TRUE(view_.Settle());
+  EXPECT_EQ(view_.listings.back(), result);
+  EXPECT_EQ(view_.boxes.size(), 3U) << "the file list is the same";
+  Enter(folder_.Path());
   chooser.FileListBox1Change();
   EXPECT_EQ(view_.boxes.size(), 3U);
   EXPECT_EQ(chooser.DecryptFolder, result);
@@ -160,10 +106,10 @@ TEST_F(FolderChooserModelTest, RememberedFolderStaysWhenTheChooserMovesOn) {
 TEST_F(FolderChooserModelTest, FirstShownInAResultFolderSaysSoAtOnce) {
   const std::string result = bench_.Encrypt(u"此处").outcome.resultFolder;
   const ScopedCurrentDirectory inside(result);
-  model_ = std::make_unique<FolderChooserModel>(view_, operations_);
-  view_.model = model_.get();
+  Create(result);
   EXPECT_TRUE(view_.listings.empty()) << "nothing is listed before the chooser is shown";
   model_->FormShow();
+  ASSERT_TRUE(view_.Settle());
   EXPECT_EQ(view_.listings, Names{result});
   EXPECT_EQ(view_.boxes.size(), 1U);
   EXPECT_EQ(model_->DecryptFolder, result);
@@ -187,7 +133,7 @@ TEST_F(FolderChooserModelTest, ListsFollowTheFolderShown) {
   EXPECT_EQ(chooser.Files(), (Names{"Y.txt", "z.txt"}));
   EXPECT_EQ(chooser.CurrentDrive(), platform::VolumeRootOf(folder_.Path(), chooser.Drives()));
 
-  chooser.DirectoryListBox1DblClick(folder_ / "b");
+  Enter(folder_ / "b");
   EXPECT_EQ(Here(), folder_ / "b");
   EXPECT_TRUE(chooser.Files().empty());
   EXPECT_TRUE(chooser.SubFolders().empty());
@@ -198,7 +144,7 @@ TEST_F(FolderChooserModelTest, ListsFollowTheFolderShown) {
 TEST_F(FolderChooserModelTest, EachDriveKeepsItsLastFolder) {
   std::filesystem::create_directory(folder_ / "deeper");
   FolderChooserModel& chooser = Open(folder_.Path());
-  chooser.DirectoryListBox1DblClick(folder_ / "deeper");
+  Enter(folder_ / "deeper");
   const std::string drive = chooser.CurrentDrive();
   ASSERT_FALSE(drive.empty());
   chooser.DriveComboBox1Change(drive);
@@ -227,9 +173,9 @@ TEST_F(FolderChooserModelTest, ConfirmDecryptsEachRememberedFolder) {
   const std::string first = bench_.Encrypt(u"第一").outcome.resultFolder;
   const std::string second = bench_.Encrypt(u"第二个").outcome.resultFolder;
   FolderChooserModel& chooser = Open(folder_.Path());
-  chooser.DirectoryListBox1DblClick(first);
+  Enter(first);
   chooser.Button1Click();
-  chooser.DirectoryListBox1DblClick(second);
+  Enter(second);
   chooser.Button1Click();
   EXPECT_EQ(view_.closed, 2);
   ASSERT_TRUE(testing::WaitForWorkers());
@@ -268,6 +214,7 @@ TEST_F(FolderChooserModelTest, StartsAtTheFirstDriveWhenTheCurrentFolderIsGone) 
   model_ = std::make_unique<FolderChooserModel>(view_, operations_);
   view_.model = model_.get();
   model_->FormShow();
+  ASSERT_TRUE(view_.Settle());
   EXPECT_EQ(model_->Directory(), platform::VolumeRoots().front());
   EXPECT_EQ(model_->FolderChain(), (std::vector<ListedFolder>{{"/", "/"}}));
 #endif

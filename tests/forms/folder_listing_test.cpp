@@ -87,7 +87,7 @@ TEST(FolderListing, ListBoxLessTable) {
 }
 
 // A listing never fails for what it finds: a folder that is missing or is a file lists as
-// empty.
+// empty and says why; a folder that could be read, even an empty one, has no failure.
 TEST(FolderListing, FolderThatCannotBeReadListsAsEmpty) {
   const TempFolder folder;
   WriteFileBytes(folder / "file", "x");
@@ -95,7 +95,11 @@ TEST(FolderListing, FolderThatCannotBeReadListsAsEmpty) {
     const FolderListing listing = ListFolder(path);
     EXPECT_TRUE(listing.files.empty()) << path;
     EXPECT_TRUE(listing.folders.empty()) << path;
+    EXPECT_FALSE(listing.failure.empty()) << path;
   }
+  std::filesystem::create_directory(folder / "empty");
+  EXPECT_EQ(ListFolder(folder / "empty").failure, "");
+  EXPECT_EQ(ListFolder(folder.Path()).failure, "");
 }
 
 // A link is taken for what it leads to; one whose target cannot be found (broken, a loop)

@@ -20,7 +20,8 @@ class FolderChooserTest : public UiTest {
   // Decrypt from the menu; waits until the chooser has filled its lists.
   void OpenChooser() {
     Form1().N7->trigger();
-    ASSERT_TRUE(RunEventsUntil([&] { return Form3().DirectoryListBox1->topLevelItemCount() > 0; }));
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return Form3().DirectoryListBox1->topLevelItemCount() > 0 && !Form3().Listing(); }));
   }
   // Walks from the current folder down into `folder`, one double-click per level.
   void WalkInto(const std::string& folder) {

@@ -82,7 +82,7 @@ void UiTest::EnterFolder(const QString& folder) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
   QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
-  ASSERT_TRUE(RunEventsUntil([&] { return Form3().Directory() == folder; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return Form3().Directory() == folder && !Form3().Listing(); }));
 }
 
 }  // namespace yanzhou::ui::testing

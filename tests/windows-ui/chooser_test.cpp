@@ -38,8 +38,11 @@ std::vector<std::wstring> ListItems(HWND list) {
 
 void OpenChooser(WinUiTest& test, HWND mainWindow, TForm3& chooser) {
   ChooseIn(mainWindow, kN7);
-  ASSERT_TRUE(PumpUntil(
-      [&] { return !chooser.Model().Directory().empty() && IsWindowVisible(chooser.Handle()); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return IsWindowVisible(chooser.Handle()) &&
+           SendMessageW(chooser.DirectoryListBox1, LB_GETCOUNT, 0, 0) > 0 &&
+           !chooser.Model().Listing();
+  }));
   (void)test;
 }
 

@@ -102,6 +102,11 @@ TEST_F(KeyboardTest, TheChooserIsUsedFromTheKeyboardAlone) {
   Choose(kN7);
   ASSERT_TRUE(Active(chooser.Handle()));
   ASSERT_TRUE(FocusReaches(chooser.DirectoryListBox1)) << "the focus is on " << GetFocus();
+  // The folder is read on a thread of its own; the keys are for its entries.
+  ASSERT_TRUE(PumpUntil([&] {
+    return SendMessageW(chooser.DirectoryListBox1, LB_GETCOUNT, 0, 0) > 0 &&
+           !chooser.Model().Listing();
+  }));
 
   boxes_.LeaveModalBoxesOpen(true);
   boxes_.WhenShown([](const MessageBoxTestHook::Box&) { PressKey(VK_RETURN); });
@@ -153,6 +158,11 @@ TEST_F(KeyboardTest, TypingALetterGoesToTheFolder) {
   Choose(kN7);
   ASSERT_TRUE(Active(chooser.Handle()));
   ASSERT_TRUE(FocusReaches(chooser.DirectoryListBox1));
+  // The folder is read on a thread of its own; the letters are for its entries.
+  ASSERT_TRUE(PumpUntil([&] {
+    return SendMessageW(chooser.DirectoryListBox1, LB_GETCOUNT, 0, 0) > 0 &&
+           !chooser.Model().Listing();
+  }));
   const auto selectedText = [&] {
     const auto index = SendMessageW(chooser.DirectoryListBox1, LB_GETCURSEL, 0, 0);
     if (index < 0) return std::wstring();

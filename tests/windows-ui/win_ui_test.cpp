@@ -174,7 +174,9 @@ void WinUiTest::EnterFolder(const std::string& folder) {
   }
   ASSERT_GE(index, 0) << folder;
   ClickItem(Form3().DirectoryListBox1, index, true);
-  ASSERT_TRUE(PumpUntil([&] { return Form3().Model().Directory() == folder; })) << folder;
+  ASSERT_TRUE(PumpUntil([&] {
+    return Form3().Model().Directory() == folder && !Form3().Model().Listing();
+  })) << folder;
 }
 
 void WinUiTest::WalkInto(const std::string& folder) {

@@ -22,22 +22,20 @@ constexpr Qt::WindowFlags kChooserFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
-QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, QStyle::StandardPixmap icon,
-                            const QWidget& list) {
+QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, const QIcon& icon) {
   auto* item = new QTreeWidgetItem(QStringList{FromPath(folder.name)});
   item->setData(0, kPathRole, FromPath(folder.path));
-  item->setIcon(0, list.style()->standardIcon(icon));
+  item->setIcon(0, icon);
   return item;
 }
 
 }  // namespace
 
 TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, QWidget* mainWindow)
-    : QWidget(mainWindow, kChooserFlags),
-      model_(std::make_unique<forms::FolderChooserModel>(
-          static_cast<forms::FolderChooserView&>(*this), std::move(operations))),
-      mainWindow_(mainWindow) {
+    : QWidget(mainWindow, kChooserFlags), mainWindow_(mainWindow) {
   LayOut();
+  model_ = std::make_unique<forms::FolderChooserModel>(
+      static_cast<forms::FolderChooserView&>(*this), std::move(operations));
 }
 
 TForm3::~TForm3() = default;
@@ -55,13 +53,21 @@ void TForm3::LayOut() {
   DirectoryListBox1->setRootIsDecorated(false);
   DirectoryListBox1->setItemsExpandable(false);
   DirectoryListBox1->setExpandsOnDoubleClick(false);
+  // Each level is moved right by drawing, so an entry's text is the folder's name alone and
+  // typing its first letters finds it.
   DirectoryListBox1->setIndentation(10);
+  // Rows of one height are laid out without measuring each of a large folder's entries.
+  DirectoryListBox1->setUniformRowHeights(true);
+  // Looked up once: the style's lookup costs milliseconds, and a folder may hold thousands.
+  folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+  openFolderIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
   DriveComboBox1 = new QComboBox(this);
   DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
   DriveComboBox1->setGeometry(16, 8, 273, 19);
   FileListBox1 = new QListWidget(this);
   FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
   FileListBox1->setGeometry(295, 8, 146, 202);
+  FileListBox1->setUniformItemSizes(true);
   Button1 = new QPushButton(FromU16(forms::kOkCaption), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(190, 226, 75, 25);
@@ -130,8 +136,9 @@ void TForm3::ShowChooser() {
   activateWindow();
 }
 
-// The lists are filled when the chooser is first shown; its file list's notification comes
-// once the window is on the screen.
+// The lists are filled when the chooser is shown, the first time with the starting folder,
+// later afresh with the folder shown; the file list's notification comes once the window is
+// on the screen.
 void TForm3::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   KeepOutOfTaskbar(*this);
@@ -142,7 +149,33 @@ void TForm3::showEvent(QShowEvent* event) {
 void TForm3::ShowListing() {
   FillDrives();
   FillDirectories();
-  FillFiles();
+  const QSignalBlocker quiet(FileListBox1);
+  FileListBox1->clear();
+}
+
+void TForm3::AddListedEntries(std::span<const forms::ListedFolder> folders,
+                              std::span<const std::string> files) {
+  if (shownFolder_ != nullptr && !folders.empty()) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(folders.size()));
+    for (const forms::ListedFolder& folder : folders) {
+      items.append(FolderItem(folder, folderIcon_));
+    }
+    shownFolder_->addChildren(items);
+  }
+  if (!files.empty()) {
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(files.size()));
+    for (const std::string& name : files) names.append(FromPath(name));
+    const QSignalBlocker quiet(FileListBox1);
+    FileListBox1->addItems(names);
+  }
+}
+
+// Called on the listing's thread: the call is queued for the chooser's thread.
+void TForm3::WakeForListing() {
+  QMetaObject::invokeMethod(
+      this, [this] { model_->ListingArrived(); }, Qt::QueuedConnection);
 }
 
 void TForm3::FillDrives() {
@@ -156,12 +189,14 @@ void TForm3::FillDrives() {
   DriveComboBox1->setCurrentIndex(current);
 }
 
-// The folder's ancestors from the root down, each inside the one above, then its sub-folders.
+// The folder's ancestors from the root down, each inside the one above; its sub-folders
+// follow as they are listed.
 void TForm3::FillDirectories() {
   DirectoryListBox1->clear();
+  shownFolder_ = nullptr;
   QTreeWidgetItem* parent = nullptr;
   for (const forms::ListedFolder& folder : model_->FolderChain()) {
-    QTreeWidgetItem* item = FolderItem(folder, QStyle::SP_DirOpenIcon, *DirectoryListBox1);
+    QTreeWidgetItem* item = FolderItem(folder, openFolderIcon_);
     if (parent == nullptr) {
       DirectoryListBox1->addTopLevelItem(item);
     } else {
@@ -170,17 +205,9 @@ void TForm3::FillDirectories() {
     parent = item;
   }
   if (parent == nullptr) return;
-  for (const forms::ListedFolder& folder : model_->SubFolders()) {
-    parent->addChild(FolderItem(folder, QStyle::SP_DirIcon, *DirectoryListBox1));
-  }
   DirectoryListBox1->expandAll();
   DirectoryListBox1->setCurrentItem(parent);
-}
-
-void TForm3::FillFiles() {
-  const QSignalBlocker quiet(FileListBox1);
-  FileListBox1->clear();
-  for (const std::string& name : model_->Files()) FileListBox1->addItem(FromPath(name));
+  shownFolder_ = parent;
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {

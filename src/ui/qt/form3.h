@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QComboBox>
+#include <QIcon>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "forms/folder_chooser_model.h"
 #include "workeroperations/worker_operations.h"
@@ -34,6 +37,8 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   QString Directory() const;
   // The result folder recognised last; empty until one is.
   QString DecryptFolder() const;
+  // Whether a folder is still being read or the lists are still being filled.
+  bool Listing() const { return model_->Listing(); }
 
   void FileListBox1Change() { model_->FileListBox1Change(); }
   void Button1Click() { model_->Button1Click(); }
@@ -54,15 +59,22 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   void LayOut();
   void FillDrives();
   void FillDirectories();
-  void FillFiles();
   void EnterFolderLater(const QTreeWidgetItem& item);
 
   void ShowListing() override;
+  void AddListedEntries(std::span<const forms::ListedFolder> folders,
+                        std::span<const std::string> files) override;
+  void WakeForListing() override;
+  void FinishListing() override {}
   void ShowCommandBox(const std::u16string& text) override;
   void CloseChooser() override;
 
-  std::unique_ptr<forms::FolderChooserModel> model_;
   QPointer<QWidget> mainWindow_;
+  QIcon folderIcon_;
+  QIcon openFolderIcon_;
+  QTreeWidgetItem* shownFolder_ = nullptr;  // the directory list's entry of the folder shown
+  // Last: it goes first, so that no listing reaches the lists while they go.
+  std::unique_ptr<forms::FolderChooserModel> model_;
 };
 
 }  // namespace yanzhou::ui

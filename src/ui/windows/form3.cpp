@@ -22,7 +22,9 @@ constexpr int kDriveListHeight = 200;  // the drop-down part of the drive select
 constexpr wchar_t kIndent[] = L"  ";   // what each level of the directory list is indented by
 constexpr UINT kShownMessage = WM_APP + 2;
 constexpr UINT kEnterMessage = WM_APP + 3;
+constexpr UINT kListingMessage = WM_APP + 4;
 constexpr UINT_PTR kSubclassId = 1;
+constexpr UINT_PTR kListingTimer = 1;
 
 // Button1 answers its own clicks only; Enter and Esc elsewhere in the window start nothing.
 enum ControlId : int { kDirectoryListBox1 = 301, kDriveComboBox1, kFileListBox1, kButton1 };
@@ -147,8 +149,9 @@ void TForm3::ShowListing() {
     }
   }
 
-  // The chain from the root down, each level indented under the one above, then the folder's
-  // sub-folders one level further in.
+  // The chain from the root down, each level indented under the one above; the folder's
+  // sub-folders follow one level further in as they are listed, and the lists are drawn
+  // when they are complete.
   SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
   SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
   listedFolders_.clear();
@@ -157,20 +160,46 @@ void TForm3::ShowListing() {
     AddItem(DirectoryListBox1, folder.name, level++);
     listedFolders_.push_back(folder.path);
   }
-  const int current = static_cast<int>(listedFolders_.size()) - 1;
-  for (const forms::ListedFolder& folder : model_->SubFolders()) {
-    AddItem(DirectoryListBox1, folder.name, level);
-    listedFolders_.push_back(folder.path);
-  }
-  SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
-  SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(DirectoryListBox1, nullptr, TRUE);
+  subFolderLevel_ = level;
+  // Room for every entry at once: grown an entry at a time, the list copies itself over and
+  // over.
+  SendMessageW(DirectoryListBox1, LB_INITSTORAGE,
+               listedFolders_.size() + model_->SubFolders().size(), 0);
+  SendMessageW(DirectoryListBox1, LB_SETCURSEL, listedFolders_.size() - 1, 0);
 
   SendMessageW(FileListBox1, WM_SETREDRAW, FALSE, 0);
   SendMessageW(FileListBox1, LB_RESETCONTENT, 0, 0);
-  for (const std::string& name : model_->Files()) AddItem(FileListBox1, name);
-  SendMessageW(FileListBox1, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(FileListBox1, nullptr, TRUE);
+  SendMessageW(FileListBox1, LB_INITSTORAGE, model_->Files().size(), 0);
+}
+
+// The lists are drawn once, when they are complete: a list that is drawn while it grows goes
+// to the screen for every entry added, and turning its drawing on and off costs as much.
+void TForm3::AddListedEntries(std::span<const forms::ListedFolder> folders,
+                              std::span<const std::string> files) {
+  for (const forms::ListedFolder& folder : folders) {
+    AddItem(DirectoryListBox1, folder.name, subFolderLevel_);
+    listedFolders_.push_back(folder.path);
+  }
+  for (const std::string& name : files) AddItem(FileListBox1, name);
+}
+
+void TForm3::FinishListing() {
+  for (HWND list : {DirectoryListBox1, FileListBox1}) {
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+  }
+}
+
+// From a listing's thread a message brings the wake-up to the chooser's thread. On the
+// chooser's own thread it is a further batch of entries, which waits for a timer: a posted
+// message goes before input and painting, and Wine reads the display's events only when no
+// message waits, so a chain of posted batches would hold the window up until the last one.
+void TForm3::WakeForListing() {
+  if (GetWindowThreadProcessId(Handle(), nullptr) == GetCurrentThreadId()) {
+    SetTimer(Handle(), kListingTimer, USER_TIMER_MINIMUM, nullptr);
+  } else {
+    PostMessageW(Handle(), kListingMessage, 0, 0);
+  }
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {
@@ -225,6 +254,14 @@ LRESULT TForm3::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kEnterMessage:
       EnterListedFolder(static_cast<int>(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam != kListingTimer) break;
+      KillTimer(Handle(), kListingTimer);
+      if (model_ != nullptr) model_->ListingArrived();
+      return 0;
+    case kListingMessage:
+      if (model_ != nullptr) model_->ListingArrived();
       return 0;
     case WM_CLOSE:
       CloseChooser();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
 
   // forms::FolderChooserView
   void ShowListing() override;
+  void AddListedEntries(std::span<const forms::ListedFolder> folders,
+                        std::span<const std::string> files) override;
+  void WakeForListing() override;
+  void FinishListing() override;
   void ShowCommandBox(const std::u16string& text) override;
   void CloseChooser() override;
 
@@ -51,6 +56,7 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   FocusKeeper focus_;
   GdiObject<HFONT> font_;
   std::vector<std::string> listedFolders_;  // the directory list's folders, by index
+  LPARAM subFolderLevel_ = 0;               // how far the shown folder's sub-folders are in
   std::unique_ptr<forms::FolderChooserModel> model_;
 };
 
