@@ -34,6 +34,8 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   QString Directory() const;
   // The result folder recognised last; empty until one is.
   QString DecryptFolder() const;
+  // The sealed folder that 确定 opens, while it is the one recognised last.
+  QString SealedDecryptFolder() const;
 
   void FileListBox1Change() { model_->FileListBox1Change(); }
   void Button1Click() { model_->Button1Click(); }
@@ -60,6 +62,7 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   void ShowListing() override;
   void ShowCommandBox(const std::u16string& text) override;
   void CloseChooser() override;
+  std::optional<seal::SecretBytes> AskPassphrase(forms::PassphraseBoxKind kind) override;
 
   std::unique_ptr<forms::FolderChooserModel> model_;
   QPointer<QWidget> mainWindow_;
