@@ -9,6 +9,7 @@
 #include "platform/wide_text_windows.h"
 #include "ui/windows/form_font.h"
 #include "ui/windows/message_box.h"
+#include "ui/windows/passphrase_box.h"
 #include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
@@ -171,6 +172,11 @@ void TForm3::ShowListing() {
   for (const std::string& name : model_->Files()) AddItem(FileListBox1, name);
   SendMessageW(FileListBox1, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(FileListBox1, nullptr, TRUE);
+}
+
+// Owned by the main window and centred over it, as the box of 口令加密… is.
+std::optional<seal::SecretBytes> TForm3::AskPassphrase(forms::PassphraseBoxKind kind) {
+  return PassphraseBox::Ask(kind, mainWindow_);
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {
