@@ -58,6 +58,7 @@ class PassphraseBoxTest : public UiTest {
       // The window manager's part: the box that opens takes the activation.
       box.activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+      EXPECT_EQ(QApplication::focusWidget(), box.PassphraseEdit) << "the keyboard is in the box ";
       next(box);
       // Steps that went wrong must not leave the program waiting for the box.
       if (box.isVisible()) box.reject();
@@ -132,6 +133,8 @@ TEST_F(PassphraseBoxTest, RefusesInTheBoxThenSeals) {
     EXPECT_EQ(box.windowTitle(), QStringLiteral("口令加密"));
     EXPECT_EQ(box.parentWidget(), &Form1());
     EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+    EXPECT_LE((box.geometry().center() - Form1().geometry().center()).manhattanLength(), 8)
+        << "centred over it";
     EXPECT_EQ(box.PassphraseEdit->echoMode(), QLineEdit::Password);
     ASSERT_NE(box.AgainEdit, nullptr);
     EXPECT_EQ(box.AgainEdit->echoMode(), QLineEdit::Password);

@@ -198,6 +198,9 @@ TEST_F(PassphraseBoxTest, ChooserOpensASealedFolderWithItsPassphrase) {
                  Once(L"错误"), Once(L"正确")});
   SendMessageW(Form3().Button1, BM_CLICK, 0, 0);
   EXPECT_TRUE(IsWindowVisible(Form3().Handle())) << "cancelled: the chooser stays";
+  EXPECT_TRUE(
+      PumpUntil([&] { return GetActiveWindow() == Form3().Handle(); }, std::chrono::seconds(20)))
+      << "and has the keyboard back";
   ASSERT_TRUE(WaitForWorkers());
 
   const size_t before = Texts().size();

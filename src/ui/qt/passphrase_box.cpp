@@ -115,7 +115,13 @@ std::optional<seal::SecretBytes> PassphraseBox::Ask(forms::PassphraseBoxKind kin
   box.setWindowModality(Qt::ApplicationModal);
   box.adjustSize();
   if (owner != nullptr) box.move(owner->geometry().center() - box.rect().center());
-  QTimer::singleShot(0, &box, [&box] { PassphraseBoxTestHook::Opened(box); });
+  // Once it is on the screen the box takes the keyboard, in its first field, also from a
+  // window whose button still held it.
+  QTimer::singleShot(0, &box, [&box] {
+    box.activateWindow();
+    box.PassphraseEdit->setFocus(Qt::ActiveWindowFocusReason);
+    PassphraseBoxTestHook::Opened(box);
+  });
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return std::move(box.taken_);
 }

@@ -174,9 +174,10 @@ void TForm3::ShowListing() {
   InvalidateRect(FileListBox1, nullptr, TRUE);
 }
 
-// Owned by the main window and centred over it, as the box of 口令加密… is.
+// Owned by the main window and centred over it, as the box of 口令加密… is; the keyboard comes
+// back to the chooser, which stays open when the box is cancelled.
 std::optional<seal::SecretBytes> TForm3::AskPassphrase(forms::PassphraseBoxKind kind) {
-  return PassphraseBox::Ask(kind, mainWindow_);
+  return PassphraseBox::Ask(kind, mainWindow_, Handle());
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {

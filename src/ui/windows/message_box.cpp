@@ -107,8 +107,8 @@ void ShowModal(const BoxWindow::Content& content, BoxKind kind, HWND owner) {
 
 }  // namespace
 
-void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& closed) {
-  owner = OwnerOrNone(owner);
+void RunModalLoop(HWND window, HWND backTo, const std::function<bool()>& closed) {
+  backTo = OwnerOrNone(backTo);
   std::unique_ptr<DisabledWindows> disabled = std::make_unique<DisabledWindows>(window);
   std::optional<WPARAM> quit;
   MSG message{};
@@ -123,7 +123,7 @@ void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& closed) 
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  LetGo(disabled, owner);
+  LetGo(disabled, backTo);
   if (quit) PostQuitMessage(static_cast<int>(*quit));
 }
 

@@ -14,11 +14,11 @@ namespace yanzhou::ui {
 // once, so every offer in the moment after the box closed is declined).
 bool DeclinesOfferedActivation(HWND window);
 
-// Runs the message loop for a modal window of the program, owned by `owner`, until `closed`
-// holds: every other window of the program is disabled meanwhile, and enabled again, with the
-// activation given back to the owner, before the caller destroys the window. A request to end
+// Runs the message loop for a modal window of the program until `closed` holds: every other
+// window of the program is disabled meanwhile, and enabled again, with the activation given
+// to `backTo`, before the caller destroys the window. A request to end
 // the program, arriving meanwhile, ends the loop and is handed on to the outer loop.
-void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& closed);
+void RunModalLoop(HWND window, HWND backTo, const std::function<bool()>& closed);
 
 // The caption of the program's boxes: the program file's name up to its first dot.
 std::wstring ApplicationTitle();

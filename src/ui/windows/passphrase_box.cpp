@@ -163,12 +163,13 @@ LRESULT PassphraseBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return NativeWindow::OnMessage(message, wParam, lParam);
 }
 
-std::optional<seal::SecretBytes> PassphraseBox::Ask(forms::PassphraseBoxKind kind, HWND owner) {
+std::optional<seal::SecretBytes> PassphraseBox::Ask(forms::PassphraseBoxKind kind, HWND owner,
+                                                    HWND backTo) {
   PassphraseBox box(kind, owner);
   ShowWindow(box.Handle(), SW_SHOW);
   SetForegroundWindow(box.Handle());
   PostMessageW(box.Handle(), kShownMessage, 0, 0);
-  RunModalLoop(box.Handle(), owner, [&box] { return box.closed_; });
+  RunModalLoop(box.Handle(), backTo != nullptr ? backTo : owner, [&box] { return box.closed_; });
   return std::move(box.taken_);
 }
 

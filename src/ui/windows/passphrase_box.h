@@ -20,7 +20,9 @@ namespace yanzhou::ui {
 class PassphraseBox final : public NativeWindow {
  public:
   // Shows the box until it is closed: the passphrase taken, or nothing when it was cancelled.
-  static std::optional<seal::SecretBytes> Ask(forms::PassphraseBoxKind kind, HWND owner);
+  // Then the activation goes to `backTo`, the window whose command asked, or else the owner.
+  static std::optional<seal::SecretBytes> Ask(forms::PassphraseBoxKind kind, HWND owner,
+                                              HWND backTo = nullptr);
 
   ~PassphraseBox() override;
 
