@@ -75,14 +75,16 @@ void MainWindowLogic::Encrypt(bool sealed) {
   if (!ready) {
     view_.ShowCommandBox(BelowEachOther(kWorkspaceNotReadyText, workspaceFailure_));
   } else if (!empty) {
-    std::shared_ptr<const SealRequest> seal;
+    std::shared_ptr<const SealRequest> sealRequest;
     if (sealed) {
       std::optional<seal::SecretBytes> passphrase = view_.AskPassphrase(PassphraseBoxKind::Seal);
       if (!passphrase) return;
-      seal = std::make_shared<const SealRequest>(SealRequest{std::move(*passphrase), sealCost_});
+      sealRequest =
+          std::make_shared<const SealRequest>(SealRequest{std::move(*passphrase), sealCost_});
     }
     view_.SetSourceReadOnly(true);
-    const auto run = TMyThread::Create({operations_, locks_, workspace_, resultWriting_, seal});
+    const auto run =
+        TMyThread::Create({operations_, locks_, workspace_, resultWriting_, sealRequest});
     if (const std::optional<std::string> reason = NotStartedReason(run)) {
       view_.SetSourceReadOnly(false);
       view_.ShowCommandBox(
