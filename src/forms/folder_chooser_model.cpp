@@ -93,14 +93,17 @@ void FolderChooserModel::DriveComboBox1Change(const std::string& drive) {
 }
 
 void FolderChooserModel::FileListBox1Change() {
+  if (NamesSealedFolder(files_)) return RecogniseSealedFolder();
   if (!NamesResultFolder(FileListText(files_))) return;
   view_.ShowCommandBox(std::u16string(kResultFolderRecognisedText));
   DecryptFolder = directory_;
+  SealedDecryptFolder.clear();
 }
 
 // Every press starts a further worker on its own copy of the paths.
 // A run that cannot be started says why and leaves the chooser open, to try again.
 void FolderChooserModel::Button1Click() {
+  if (!SealedDecryptFolder.empty()) return OpenSealedFolder();
   const auto run = TMyThreadDecode::Create({operations_, locks_}, FilePathsOf(DecryptFolder));
   if (const std::optional<std::string> reason = NotStartedReason(run)) {
     view_.ShowCommandBox(BelowEachOther(kDecryptionNotStartedText, platform::PathToText(*reason)));

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "decryption/decryption_locks.h"
+#include "forms/passphrase_entry.h"
+#include "seal/secret_bytes.h"
 #include "workeroperations/worker_operations.h"
 
 namespace yanzhou::forms {
@@ -39,6 +42,11 @@ class FolderChooserView {
   virtual void ShowCommandBox(const std::u16string& text) = 0;
   // Closes (hides) the chooser.
   virtual void CloseChooser() = 0;
+  // The passphrase box, modal for the program's windows and owned by the chooser's owner;
+  // nothing when the user cancelled. A view without one opens no sealed folder.
+  virtual std::optional<seal::SecretBytes> AskPassphrase(PassphraseBoxKind /*kind*/) {
+    return std::nullopt;
+  }
 };
 
 // A folder as the directory list shows it: its name in the list and its full path.
@@ -106,9 +114,14 @@ class FolderChooserModel {
   // Whether a file list's whole text shows a result folder: it holds both "Data.dat" and
   // "Select.dat", case-sensitive, anywhere in it.
   static bool NamesResultFolder(std::string_view fileListText);
+  // Whether a file list shows a sealed result folder: one of its names is "Sealed.dat".
+  static bool NamesSealedFolder(const std::vector<std::string>& names);
 
   // The result folder recognised last; empty until one is. Nothing clears it.
   std::string DecryptFolder;
+  // The sealed folder recognised last, while no plain one was recognised after it; 确定 then
+  // asks for its passphrase and opens it instead of DecryptFolder.
+  std::string SealedDecryptFolder;
 
  private:
   struct Shown;
@@ -121,6 +134,10 @@ class FolderChooserModel {
   void Show(std::uint64_t generation, Shown shown, bool refresh);
   // Main thread: adds the next slice of entries, then hands the rest to a later turn.
   void FillSlice(std::uint64_t generation);
+  // The file list shows a sealed folder: said as a result folder is, then remembered.
+  void RecogniseSealedFolder();
+  // 确定 on a sealed folder: its passphrase, then its decryption, which checks it.
+  void OpenSealedFolder();
 
   FolderChooserView& view_;
   std::shared_ptr<FolderListingChannel> channel_;

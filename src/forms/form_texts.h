@@ -17,6 +17,8 @@ inline constexpr std::u16string_view kEncryptCaption = u"加密";        // N6
 inline constexpr std::u16string_view kDecryptCaption = u"解密";        // N7
 inline constexpr std::u16string_view kAboutMenuCaption = u"关于";      // N2
 inline constexpr std::u16string_view kAuthorCaption = u"作者";         // N8
+// The sealed encryption, after 加密 in 操作.
+inline constexpr std::u16string_view kSealedEncryptCaption = u"口令加密…";
 
 inline constexpr std::u16string_view kWorkspaceNotReadyText = u"加密临时文件夹创建失败";
 inline constexpr std::u16string_view kEmptySourceText = u"请输入待加密字符串";
@@ -36,6 +38,19 @@ inline constexpr std::u16string_view kResultFolderRecognisedText =
     u"你打开了加密文件存放目录，请点击确定解密。";
 // A folder of the chooser that could not be read; the folder and the system's reason follow.
 inline constexpr std::u16string_view kFolderNotReadText = u"无法读取文件夹";
+inline constexpr std::u16string_view kSealedFolderRecognisedText =
+    u"你打开了口令加密文件存放目录，请点击确定并输入口令解密。";
+
+// The passphrase box.
+inline constexpr std::u16string_view kSealBoxCaption = u"口令加密";
+inline constexpr std::u16string_view kOpenSealBoxCaption = u"口令解密";
+inline constexpr std::u16string_view kPassphraseLabel = u"口令：";
+inline constexpr std::u16string_view kPassphraseAgainLabel = u"再次输入口令：";
+inline constexpr std::u16string_view kCancelCaption = u"取消";
+inline constexpr std::u16string_view kEmptyPassphraseText = u"口令不能为空，请输入口令";
+inline constexpr std::u16string_view kPassphrasesDifferText = u"两次输入的口令不一致，请再次输入";
+inline constexpr std::u16string_view kLongPassphraseText = u"口令太长，最多1024字节";
+inline constexpr std::u16string_view kUnusablePassphraseText = u"口令中有无法使用的字符";
 
 // A box's text: the program's sentence, and below it what failed and where, when that is known.
 inline std::u16string BelowEachOther(std::u16string_view sentence, std::u16string_view detail) {

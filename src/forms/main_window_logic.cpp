@@ -50,22 +50,41 @@ void MainWindowLogic::FormClose() {
 }
 
 void MainWindowLogic::Memo1Change() {
-  view_.SetEncryptEnabled(!view_.SourceIsEmpty());
+  const bool holdsText = !view_.SourceIsEmpty();
+  view_.SetEncryptEnabled(holdsText);
+  view_.SetSealedEncryptEnabled(holdsText);
 }
 
 void MainWindowLogic::N5Click() {
   view_.CloseWindow();
 }
 
-// Starts an encryption and returns at once; the worker reads the text itself.
 void MainWindowLogic::N6Click() {
+  Encrypt(false);
+}
+
+void MainWindowLogic::SealedEncryptClick() {
+  Encrypt(true);
+}
+
+// Starts an encryption and returns at once; the worker reads the text itself. The passphrase
+// is asked for last, so that nobody types one for a run that is then refused.
+void MainWindowLogic::Encrypt(bool sealed) {
   const bool ready = workspace_ != nullptr && workspace_->Sucess;
   const bool empty = view_.SourceIsEmpty();
   if (!ready) {
     view_.ShowCommandBox(BelowEachOther(kWorkspaceNotReadyText, workspaceFailure_));
   } else if (!empty) {
+    std::shared_ptr<const SealRequest> sealRequest;
+    if (sealed) {
+      std::optional<seal::SecretBytes> passphrase = view_.AskPassphrase(PassphraseBoxKind::Seal);
+      if (!passphrase) return;
+      sealRequest =
+          std::make_shared<const SealRequest>(SealRequest{std::move(*passphrase), sealCost_});
+    }
     view_.SetSourceReadOnly(true);
-    const auto run = TMyThread::Create({operations_, locks_, workspace_, resultWriting_});
+    const auto run =
+        TMyThread::Create({operations_, locks_, workspace_, resultWriting_, sealRequest});
     if (const std::optional<std::string> reason = NotStartedReason(run)) {
       view_.SetSourceReadOnly(false);
       view_.ShowCommandBox(

@@ -6,6 +6,10 @@
 
 #include "encryption/encryption_locks.h"
 #include "encryption/result_writing_gate.h"
+#include "forms/passphrase_entry.h"
+#include "seal/seal_crypto.h"
+#include "seal/sealed_file.h"
+#include "seal/secret_bytes.h"
 #include "workeroperations/worker_operations.h"
 #include "workspace/workspace.h"
 
@@ -21,6 +25,11 @@ class MainWindowView {
   virtual void SetSourceReadOnly(bool readOnly) = 0;
   // The Encrypt command N6.
   virtual void SetEncryptEnabled(bool enabled) = 0;
+  // The sealed encryption command 口令加密….
+  virtual void SetSealedEncryptEnabled(bool enabled) = 0;
+  // The passphrase box, modal for the program's windows and owned by the main window; it
+  // takes nothing that TakePassphrase refuses. Nothing when the user cancelled.
+  virtual std::optional<seal::SecretBytes> AskPassphrase(PassphraseBoxKind kind) = 0;
   // A command's message box: the text, one OK button, the program's title as caption, modal
   // for the program's windows. Returns when it has been closed.
   virtual void ShowCommandBox(const std::u16string& text) = 0;
@@ -73,7 +82,7 @@ class MainWindowLogic {
   // finished before this returns, so the program never ends in the middle of a folder.
   void FormClose();
 
-  // Memo1's text changed: N6 is enabled exactly while Memo1 holds text.
+  // Memo1's text changed: N6 and 口令加密… are enabled exactly while Memo1 holds text.
   void Memo1Change();
   // 关闭软件.
   void N5Click();
@@ -81,6 +90,9 @@ class MainWindowLogic {
   // which reads the text itself; otherwise says why not, and where the workspace failed.
   // Returns at once; a run that cannot be started leaves Memo1 editable and says why.
   void N6Click();
+  // 口令加密…: as 加密, with the passphrase asked for once the workspace and the text are
+  // there; the run seals its result folder with it. Cancelling the box starts nothing.
+  void SealedEncryptClick();
   // 解密: the folder chooser.
   void N7Click();
   // 作者: the About box.
@@ -90,8 +102,13 @@ class MainWindowLogic {
   const std::shared_ptr<WorkerOperations>& Operations() const { return operations_; }
   // Empty until the workspace is ready, and again once the window has closed.
   const std::shared_ptr<const TCreateFileDirFlagObj>& Workspace() const { return workspace_; }
+  // What a new seal costs: seal::kSealCost, unless a test wants its folders sealed cheaply.
+  void SetSealCost(const seal::Argon2Cost& cost) { sealCost_ = cost; }
 
  private:
+  // 加密's steps, with or without a seal.
+  void Encrypt(bool sealed);
+
   MainWindowView& view_;
   std::shared_ptr<WorkerOperations> operations_;
   std::shared_ptr<EncryptionLocks> locks_;
@@ -99,6 +116,7 @@ class MainWindowLogic {
   std::shared_ptr<const TCreateFileDirFlagObj> workspace_;
   // Why there is no workspace, told below the Encrypt command's box: what failed and where.
   std::u16string workspaceFailure_;
+  seal::Argon2Cost sealCost_ = seal::kSealCost;
 };
 
 }  // namespace yanzhou::forms

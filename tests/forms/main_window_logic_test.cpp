@@ -10,7 +10,10 @@
 #include "forms_test_support.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "seal/sealed_file.h"
+#include "seal/sealed_folder.h"
 #include "support/recording_operations.h"
+#include "support/sealed_runs.h"
 #include "support/temp_folder.h"
 
 namespace yanzhou::forms {
@@ -26,6 +29,13 @@ class RecordingMainWindow : public MainWindowView {
   bool SourceIsEmpty() override { return source.empty(); }
   void SetSourceReadOnly(bool value) override { readOnly = value; }
   void SetEncryptEnabled(bool value) override { encryptEnabled = value; }
+  void SetSealedEncryptEnabled(bool value) override { sealedEncryptEnabled = value; }
+  // Answers as a user who typed `passphrase`, or cancelled when there is none.
+  std::optional<seal::SecretBytes> AskPassphrase(PassphraseBoxKind kind) override {
+    askedFor.push_back(kind);
+    if (!passphrase) return std::nullopt;
+    return yanzhou::testing::SecretOf(*passphrase);
+  }
   void ShowCommandBox(const std::u16string& text) override { commandBoxes.push_back(text); }
   void ShowFolderChooser() override { ++choosersShown; }
   void ShowAboutBox(const std::u16string& caption, const std::u16string& text) override {
@@ -36,6 +46,9 @@ class RecordingMainWindow : public MainWindowView {
   std::u16string source;
   bool readOnly = false;
   bool encryptEnabled = false;
+  bool sealedEncryptEnabled = false;
+  std::optional<std::string> passphrase;
+  std::vector<PassphraseBoxKind> askedFor;
   std::vector<std::u16string> commandBoxes;
   std::vector<std::u16string> aboutBoxes;
   int choosersShown = 0;
@@ -179,6 +192,8 @@ TEST_F(MainWindowLogicTest, EncryptIsEnabledExactlyWhileTheSourceHoldsText) {
     window_.source = shape.text;
     logic.Memo1Change();
     EXPECT_EQ(window_.encryptEnabled, shape.enabled) << yanzhou::testing::ToUtf8(shape.text) << "|";
+    EXPECT_EQ(window_.sealedEncryptEnabled, shape.enabled)
+        << yanzhou::testing::ToUtf8(shape.text) << "|";
   }
 }
 
@@ -239,6 +254,63 @@ TEST_F(MainWindowLogicTest, EncryptChecksTheWorkspaceThenTheText) {
       EXPECT_FALSE(window.readOnly) << shape.name;
       EXPECT_TRUE(operations->Events().empty()) << shape.name;
     }
+  }
+}
+
+struct SealedEncryptCase {
+  const char* name;
+  Workspace workspace;
+  std::u16string text;
+  std::optional<std::string> passphrase;  // none: the box is cancelled
+  bool asked;
+  std::u16string box;  // empty: no command box
+  bool sealed;         // a sealed result folder was written
+};
+
+// 口令加密…: the workspace and the text are checked as 加密 checks them, before anyone types a
+// passphrase; cancelling starts nothing; otherwise Result_1 holds Sealed.dat alone, which opens
+// with that passphrase.
+TEST_F(MainWindowLogicTest, SealedEncryptAsksLastAndSealsTheResult) {
+  const std::u16string notReady(kWorkspaceNotReadyText);
+  const std::u16string empty(kEmptySourceText);
+  const std::vector<SealedEncryptCase> cases{
+      {"ready, text", Workspace::Ready, u"你好1", "口令 p", true, u"", true},
+      {"ready, text, cancelled", Workspace::Ready, u"你好1", std::nullopt, true, u"", false},
+      {"ready, empty", Workspace::Ready, u"", "p", false, empty, false},
+      {"never made, text", Workspace::NeverMade, u"你好1", "p", false, notReady, false},
+  };
+  for (const SealedEncryptCase& shape : cases) {
+    const TempFolder here;
+    const ScopedCurrentDirectory inside(here.Path());
+    RecordingMainWindow window;
+    window.source = shape.text;
+    window.passphrase = shape.passphrase;
+    auto operations = std::make_shared<RecordingOperations>(shape.text);
+    MainWindowLogic logic(window, operations);
+    logic.SetSealCost(yanzhou::testing::kCheapSealCost);
+    if (shape.workspace != Workspace::NeverMade) logic.FormCreate(startUp_);
+
+    logic.SealedEncryptClick();
+    ASSERT_TRUE(testing::WaitForWorkers()) << shape.name;
+    EXPECT_EQ(window.askedFor,
+              shape.asked ? std::vector{PassphraseBoxKind::Seal} : std::vector<PassphraseBoxKind>{})
+        << shape.name;
+    EXPECT_EQ(window.commandBoxes,
+              shape.box.empty() ? std::vector<std::u16string>{} : std::vector{shape.box})
+        << shape.name;
+    const std::string result = platform::JoinPath(StrCrypte(), "Result_1");
+    EXPECT_EQ(std::filesystem::exists(result), shape.sealed) << shape.name;
+    EXPECT_EQ(window.readOnly, shape.sealed) << shape.name << ": read-only only for a run";
+    if (!shape.sealed) {
+      EXPECT_TRUE(operations->Events().empty()) << shape.name;
+      continue;
+    }
+    EXPECT_TRUE(seal::IsSealedFolder(result)) << shape.name;
+    EXPECT_FALSE(seal::HoldsPlainFile(result)) << shape.name;
+    const auto opened = seal::OpenSealedFile(seal::ReadSealedFile(seal::SealedFilePath(result)),
+                                             yanzhou::testing::SecretOf(*shape.passphrase));
+    EXPECT_TRUE(std::holds_alternative<ResultFileBytes>(opened)) << shape.name;
+    EXPECT_FALSE(operations->SourceReadOnly()) << shape.name << ": the run made it editable";
   }
 }
 

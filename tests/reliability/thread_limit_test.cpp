@@ -33,6 +33,10 @@ class RecordingMainWindow : public forms::MainWindowView {
   bool SourceIsEmpty() override { return false; }
   void SetSourceReadOnly(bool value) override { readOnly = value; }
   void SetEncryptEnabled(bool) override {}
+  void SetSealedEncryptEnabled(bool) override {}
+  std::optional<seal::SecretBytes> AskPassphrase(forms::PassphraseBoxKind) override {
+    return std::nullopt;
+  }
   void ShowCommandBox(const std::u16string& text) override { boxes.push_back(text); }
   void ShowFolderChooser() override {}
   void ShowAboutBox(const std::u16string&, const std::u16string&) override {}
@@ -55,6 +59,10 @@ class QuietStartUp : public forms::StartUpView {
 class RecordingChooser : public forms::FolderChooserView {
  public:
   void ShowListing() override {}
+  void AddListedEntries(std::span<const forms::ListedFolder>,
+                        std::span<const std::string>) override {}
+  void FinishListing() override {}
+  void WakeForListing() override {}
   void ShowCommandBox(const std::u16string& text) override { boxes.push_back(text); }
   void CloseChooser() override { closed = true; }
 

@@ -1,6 +1,7 @@
 // How responsive the Windows main window stays while a 100000-unit text is encrypted and then
-// decrypted: a 10 ms timer runs on the main thread, and the longest time between two of its
-// arrivals is the longest the message loop was held up. A benchmark, run by hand under Wine:
+// decrypted, plainly and then sealed with a passphrase (at the program's own Argon2id cost,
+// derived on the workers): a 10 ms timer runs on the main thread, and the longest time between two
+// of its arrivals is the longest the message loop was held up. A benchmark, run by hand under Wine:
 //
 //   wine windows_ui_loop_gap.exe
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "platform/paths.h"
 #include "support/temp_folder.h"
 #include "ui/windows/message_box.h"
+#include "ui/windows/passphrase_box.h"
 #include "ui/windows/start_up.h"
 #include "ui/windows/window_class.h"
 #include "ui/windows/window_text.h"
@@ -67,6 +69,25 @@ std::wstring LongText() {
   return text;
 }
 
+// Runs a command and pumps until its workers have ended: how long it took in all, and the
+// longest message-loop gap meanwhile.
+template <typename Command>
+std::pair<double, double> Timed(Command command) {
+  meter.Restart();
+  const Clock::time_point start = Clock::now();
+  command();
+  Pump([] { return yanzhou::RunningWorkerCount() == 0; });
+  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+          meter.LongestMs()};
+}
+
+// The passphrase typed at once, in both fields where there are two, and 确定.
+void AnswerPassphraseBox(yanzhou::ui::PassphraseBox& box) {
+  SetWindowTextW(box.PassphraseEdit, L"bench passphrase");
+  if (box.AgainEdit != nullptr) SetWindowTextW(box.AgainEdit, L"bench passphrase");
+  PostMessageW(box.Handle(), WM_COMMAND, IDOK, 0);
+}
+
 }  // namespace
 
 int main() {
@@ -114,14 +135,31 @@ int main() {
   const double decryptMs =
       std::chrono::duration<double, std::milli>(Clock::now() - decryptStart).count();
   const double decryptGap = meter.LongestMs();
+  const int shown = GetWindowTextLengthW(windows.Form1().Memo2);
+
+  yanzhou::ui::PassphraseBoxTestHook passphrases(AnswerPassphraseBox);
+  SetWindowTextW(windows.Form1().Memo2, L"");
+  const auto [sealMs, sealGap] = Timed(
+      [&] { SendMessageW(windows.Form1().Handle(), WM_COMMAND, yanzhou::ui::kSealedEncrypt, 0); });
+  const std::string sealed = yanzhou::platform::JoinPath(
+      yanzhou::platform::JoinPath(yanzhou::platform::JoinPath(folder.Path(), "CrypteResult"),
+                                  "StrCrypte"),
+      "Result_2");
+  windows.Form3().Model().DirectoryListBox1DblClick(sealed);
+  const auto [openMs, openGap] = Timed([&] { windows.Form3().Model().Button1Click(); });
+  const int opened = GetWindowTextLengthW(windows.Form1().Memo2);
   KillTimer(nullptr, timer);
 
-  const int shown = GetWindowTextLengthW(windows.Form1().Memo2);
   std::printf("text: %zu units, %zu boxes answered, decrypted box holds %d units\n", text.size(),
               boxes.Boxes().size(), shown);
   std::printf("encryption: %.0f ms in all, longest message-loop gap %.1f ms\n", encryptMs,
               encryptGap);
   std::printf("decryption: %.0f ms in all, longest message-loop gap %.1f ms\n", decryptMs,
               decryptGap);
-  return shown == static_cast<int>(text.size()) + 2 ? 0 : 1;
+  std::printf("sealed encryption: %.0f ms in all, longest message-loop gap %.1f ms\n", sealMs,
+              sealGap);
+  std::printf("sealed decryption: %.0f ms in all, longest message-loop gap %.1f ms (%d units)\n",
+              openMs, openGap, opened);
+  const int expected = static_cast<int>(text.size()) + 2;
+  return shown == expected && opened == expected ? 0 : 1;
 }

@@ -86,8 +86,13 @@ TEST_F(MainWindowTest, MenuWithItsCaptions) {
     bool enabled;
   };
   const Entry entries[] = {
-      {0, -1, L"文件", 0, true},   {0, 0, L"关闭软件", kN5, true}, {1, -1, L"操作", 0, true},
-      {1, 0, L"加密", kN6, false}, {1, 1, L"解密", kN7, true},     {2, -1, L"关于", 0, true},
+      {0, -1, L"文件", 0, true},
+      {0, 0, L"关闭软件", kN5, true},
+      {1, -1, L"操作", 0, true},
+      {1, 0, L"加密", kN6, false},
+      {1, 1, L"口令加密…", kSealedEncrypt, false},
+      {1, 2, L"解密", kN7, true},
+      {2, -1, L"关于", 0, true},
       {2, 0, L"作者", kN8, true},
   };
   EXPECT_EQ(GetMenuItemCount(form.MainMenu1), 3);

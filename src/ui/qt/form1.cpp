@@ -10,6 +10,7 @@
 #include "ui/qt/form_font.h"
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/passphrase_box.h"
 #include "ui/qt/picture_window.h"
 #include "ui/qt/splash_picture.h"
 #include "ui/qt/window_place.h"
@@ -97,6 +98,7 @@ TForm1::TForm1(ApplicationObject& application) {
   connect(Memo1, &Memo::textChanged, this, &TForm1::Memo1Change);
   connect(N5, &QAction::triggered, this, &TForm1::N5Click);
   connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+  connect(SealedEncrypt, &QAction::triggered, this, &TForm1::SealedEncryptClick);
   connect(N7, &QAction::triggered, this, &TForm1::N7Click);
   connect(N8, &QAction::triggered, this, &TForm1::N8Click);
   FormCreate(application);
@@ -150,6 +152,8 @@ void TForm1::BuildMenu() {
   N1 = NewMenu(menuBar(), QStringLiteral("N1"), forms::kOperationMenuCaption);
   N6 = NewItem(N1, QStringLiteral("N6"), forms::kEncryptCaption);
   N6->setEnabled(false);
+  SealedEncrypt = NewItem(N1, QStringLiteral("SealedEncrypt"), forms::kSealedEncryptCaption);
+  SealedEncrypt->setEnabled(false);
   N7 = NewItem(N1, QStringLiteral("N7"), forms::kDecryptCaption);
   N2 = NewMenu(menuBar(), QStringLiteral("N2"), forms::kAboutMenuCaption);
   N8 = NewItem(N2, QStringLiteral("N8"), forms::kAuthorCaption);
@@ -174,6 +178,14 @@ void TForm1::SetSourceReadOnly(bool readOnly) {
 
 void TForm1::SetEncryptEnabled(bool enabled) {
   N6->setEnabled(enabled);
+}
+
+void TForm1::SetSealedEncryptEnabled(bool enabled) {
+  SealedEncrypt->setEnabled(enabled);
+}
+
+std::optional<seal::SecretBytes> TForm1::AskPassphrase(forms::PassphraseBoxKind kind) {
+  return PassphraseBox::Ask(kind, this);
 }
 
 void TForm1::ShowCommandBox(const std::u16string& text) {

@@ -34,10 +34,13 @@ class TForm1 : public QMainWindow, private forms::MainWindowView {
   const std::shared_ptr<const TCreateFileDirFlagObj>& Workspace() const {
     return logic_->Workspace();
   }
+  // What a new seal costs; tests seal cheaply.
+  void SetSealCost(const seal::Argon2Cost& cost) { logic_->SetSealCost(cost); }
 
   void Memo1Change() { logic_->Memo1Change(); }
   void N5Click() { logic_->N5Click(); }
   void N6Click() { logic_->N6Click(); }
+  void SealedEncryptClick() { logic_->SealedEncryptClick(); }
   void N7Click() { logic_->N7Click(); }
   void N8Click() { logic_->N8Click(); }
 
@@ -53,6 +56,7 @@ class TForm1 : public QMainWindow, private forms::MainWindowView {
   QAction* N5 = nullptr;
   QMenu* N1 = nullptr;
   QAction* N6 = nullptr;
+  QAction* SealedEncrypt = nullptr;  // 口令加密…
   QAction* N7 = nullptr;
   QMenu* N2 = nullptr;
   QAction* N8 = nullptr;
@@ -75,6 +79,8 @@ class TForm1 : public QMainWindow, private forms::MainWindowView {
   bool SourceIsEmpty() override;
   void SetSourceReadOnly(bool readOnly) override;
   void SetEncryptEnabled(bool enabled) override;
+  void SetSealedEncryptEnabled(bool enabled) override;
+  std::optional<seal::SecretBytes> AskPassphrase(forms::PassphraseBoxKind kind) override;
   void ShowCommandBox(const std::u16string& text) override;
   void ShowFolderChooser() override;
   void ShowAboutBox(const std::u16string& caption, const std::u16string& text) override;

@@ -8,6 +8,7 @@
 #include "ui/qt/form_font.h"
 #include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/passphrase_box.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/window_place.h"
 
@@ -94,6 +95,10 @@ QString TForm3::Directory() const {
 
 QString TForm3::DecryptFolder() const {
   return FromPath(model_->DecryptFolder);
+}
+
+QString TForm3::SealedDecryptFolder() const {
+  return FromPath(model_->SealedDecryptFolder);
 }
 
 void TForm3::DirectoryListBox1DblClick(const QString& folder) {
@@ -216,6 +221,11 @@ void TForm3::ShowCommandBox(const std::u16string& text) {
 
 void TForm3::CloseChooser() {
   close();
+}
+
+// Owned by the main window and centred over it, as the box of 口令加密… is.
+std::optional<seal::SecretBytes> TForm3::AskPassphrase(forms::PassphraseBoxKind kind) {
+  return PassphraseBox::Ask(kind, mainWindow_ != nullptr ? mainWindow_.data() : this);
 }
 
 }  // namespace yanzhou::ui

@@ -39,6 +39,8 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   QString DecryptFolder() const;
   // Whether a folder is still being read or the lists are still being filled.
   bool Listing() const { return model_->Listing(); }
+  // The sealed folder that 确定 opens, while it is the one recognised last.
+  QString SealedDecryptFolder() const;
 
   void FileListBox1Change() { model_->FileListBox1Change(); }
   void Button1Click() { model_->Button1Click(); }
@@ -68,6 +70,7 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
   void FinishListing() override {}
   void ShowCommandBox(const std::u16string& text) override;
   void CloseChooser() override;
+  std::optional<seal::SecretBytes> AskPassphrase(forms::PassphraseBoxKind kind) override;
 
   QPointer<QWidget> mainWindow_;
   QIcon folderIcon_;

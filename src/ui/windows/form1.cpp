@@ -9,6 +9,7 @@
 #include "ui/windows/memo.h"
 #include "ui/windows/memo_keys.h"
 #include "ui/windows/message_box.h"
+#include "ui/windows/passphrase_box.h"
 #include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
@@ -114,6 +115,8 @@ void TForm1::BuildMenu() {
   AppendMenuW(wen1, MF_STRING, kN5, Wide(forms::kCloseCaption).c_str());
   HMENU N1 = CreatePopupMenu();
   AppendMenuW(N1, MF_STRING | MF_GRAYED, kN6, Wide(forms::kEncryptCaption).c_str());
+  AppendMenuW(N1, MF_STRING | MF_GRAYED, kSealedEncrypt,
+              Wide(forms::kSealedEncryptCaption).c_str());
   AppendMenuW(N1, MF_STRING, kN7, Wide(forms::kDecryptCaption).c_str());
   HMENU N2 = CreatePopupMenu();
   AppendMenuW(N2, MF_STRING, kN8, Wide(forms::kAuthorCaption).c_str());
@@ -193,6 +196,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kN6:
           logic_->N6Click();
           return 0;
+        case kSealedEncrypt:
+          logic_->SealedEncryptClick();
+          return 0;
         case kN7:
           logic_->N7Click();
           return 0;
@@ -258,6 +264,14 @@ void TForm1::SetSourceReadOnly(bool readOnly) {
 
 void TForm1::SetEncryptEnabled(bool enabled) {
   EnableMenuItem(MainMenu1, kN6, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void TForm1::SetSealedEncryptEnabled(bool enabled) {
+  EnableMenuItem(MainMenu1, kSealedEncrypt, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+std::optional<seal::SecretBytes> TForm1::AskPassphrase(forms::PassphraseBoxKind kind) {
+  return PassphraseBox::Ask(kind, Handle());
 }
 
 void TForm1::ShowCommandBox(const std::u16string& text) {

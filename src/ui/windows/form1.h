@@ -16,7 +16,7 @@
 namespace yanzhou::ui {
 
 // The menu commands, as WM_COMMAND carries them.
-enum MenuCommand : int { kN5 = 105, kN6 = 106, kN7 = 107, kN8 = 108 };
+enum MenuCommand : int { kN5 = 105, kN6 = 106, kN7 = 107, kN8 = 108, kSealedEncrypt = 109 };
 
 // The main window: the source text, the decrypted text, the status line, the progress bar and
 // the menu. It renders what the form logic says and forwards the user's actions to it; workers
@@ -61,6 +61,8 @@ class TForm1 final : public NativeWindow,
   bool SourceIsEmpty() override;
   void SetSourceReadOnly(bool readOnly) override;
   void SetEncryptEnabled(bool enabled) override;
+  void SetSealedEncryptEnabled(bool enabled) override;
+  std::optional<seal::SecretBytes> AskPassphrase(forms::PassphraseBoxKind kind) override;
   void ShowCommandBox(const std::u16string& text) override;
   void ShowFolderChooser() override;
   void ShowAboutBox(const std::u16string& caption, const std::u16string& text) override;

@@ -9,6 +9,7 @@
 #include "platform/wide_text_windows.h"
 #include "ui/windows/form_font.h"
 #include "ui/windows/message_box.h"
+#include "ui/windows/passphrase_box.h"
 #include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
@@ -200,6 +201,12 @@ void TForm3::WakeForListing() {
   } else {
     PostMessageW(Handle(), kListingMessage, 0, 0);
   }
+}
+
+// Owned by the main window and centred over it, as the box of 口令加密… is; the keyboard comes
+// back to the chooser, which stays open when the box is cancelled.
+std::optional<seal::SecretBytes> TForm3::AskPassphrase(forms::PassphraseBoxKind kind) {
+  return PassphraseBox::Ask(kind, mainWindow_, Handle());
 }
 
 void TForm3::ShowCommandBox(const std::u16string& text) {

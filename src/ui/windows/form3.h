@@ -50,6 +50,7 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   void FinishListing() override;
   void ShowCommandBox(const std::u16string& text) override;
   void CloseChooser() override;
+  std::optional<seal::SecretBytes> AskPassphrase(forms::PassphraseBoxKind kind) override;
 
   HWND mainWindow_;
   Dpi dpi_{kLayoutDpi};

@@ -107,6 +107,26 @@ void ShowModal(const BoxWindow::Content& content, BoxKind kind, HWND owner) {
 
 }  // namespace
 
+void RunModalLoop(HWND window, HWND backTo, const std::function<bool()>& closed) {
+  backTo = OwnerOrNone(backTo);
+  std::unique_ptr<DisabledWindows> disabled = std::make_unique<DisabledWindows>(window);
+  std::optional<WPARAM> quit;
+  MSG message{};
+  while (!closed()) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      quit = message.wParam;
+      break;
+    }
+    if (got == -1) break;
+    if (TranslateDialogKeys(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  LetGo(disabled, backTo);
+  if (quit) PostQuitMessage(static_cast<int>(*quit));
+}
+
 bool DeclinesOfferedActivation(HWND window) {
   const HandOver& pending = handOver;
   return pending.owner != nullptr && pending.owner != window && IsWindow(pending.owner) &&

@@ -14,6 +14,12 @@ namespace yanzhou::ui {
 // once, so every offer in the moment after the box closed is declined).
 bool DeclinesOfferedActivation(HWND window);
 
+// Runs the message loop for a modal window of the program until `closed` holds: every other
+// window of the program is disabled meanwhile, and enabled again, with the activation given
+// to `backTo`, before the caller destroys the window. A request to end
+// the program, arriving meanwhile, ends the loop and is handed on to the outer loop.
+void RunModalLoop(HWND window, HWND backTo, const std::function<bool()>& closed);
+
 // The caption of the program's boxes: the program file's name up to its first dot.
 std::wstring ApplicationTitle();
 std::wstring TitleOfProgramFile(std::wstring_view programFilePath);
