@@ -182,7 +182,8 @@ TEST_F(PassphraseBoxTest, ChooserOpensASealedFolderWithItsPassphrase) {
   ASSERT_TRUE(seal::IsSealedFolder(sealed));
 
   ChooseIn(Form1().Handle(), kN7);
-  ASSERT_TRUE(PumpUntil([&] { return !Form3().Model().Directory().empty(); }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return !Form3().Model().Directory().empty() && !Form3().Model().Listing(); }));
   WalkInto(sealed);
   EXPECT_EQ(Texts().back(), kSealedRecognised);
   EXPECT_EQ(Form3().Model().SealedDecryptFolder, sealed);
@@ -211,6 +212,7 @@ TEST_F(PassphraseBoxTest, ChooserOpensASealedFolderWithItsPassphrase) {
   EXPECT_EQ(TextOf(Form1().Memo2), L"kept");
 
   ChooseIn(Form1().Handle(), kN7);
+  ASSERT_TRUE(PumpUntil([&] { return !Form3().Model().Listing(); }));
   SendMessageW(Form3().Button1, BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitForWorkers());
   ASSERT_TRUE(PumpUntil([&] { return TextOf(Form1().Memo2) != L"kept"; }));
