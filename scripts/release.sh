@@ -39,14 +39,14 @@ git archive --format=tar --prefix="yanzhou-$version/" HEAD | gzip -9 -n > "$dist
 # Built inside the exported tree; its path, whatever it is, becomes "." in the binaries.
 launcher=()
 if command -v ccache > /dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 path_free="-ffile-prefix-map=$source=."
 cd "$source"
 
 # The Debian package, configured for /usr as the README's package section does.
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DYANZHOU_TESTS=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$path_free" -DCMAKE_C_FLAGS="$path_free" \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$path_free" \
   "${launcher[@]}" > "$work/package.log"
 cmake --build build/package --parallel "$(nproc)" >> "$work/package.log"
 (cd build/package && cpack -G DEB >> "$work/package.log")
@@ -55,7 +55,7 @@ cp build/package/yanzhou_"$version"_amd64.deb "$dist/"
 # The Windows programs, their zip and their installer.
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DYANZHOU_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
-  -DCMAKE_CXX_FLAGS="$path_free" -DCMAKE_C_FLAGS="$path_free" "${launcher[@]}" > "$work/windows.log"
+  -DCMAKE_CXX_FLAGS="$path_free" "${launcher[@]}" > "$work/windows.log"
 cmake --build build/windows --parallel "$(nproc)" --target yanzhou yanzhou-cli >> "$work/windows.log"
 bash scripts/windows/package.sh build/windows >> "$work/windows.log"
 YANZHOU_COMMIT=$commit bash scripts/windows/installer.sh build/windows >> "$work/windows.log"
