@@ -33,6 +33,7 @@ release "$second" CCACHE_DISABLE=1
 if cmp -s "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"; then
   echo "both releases are identical:"
   cat "$first/dist/SHA256SUMS"
+  (cd "$first/dist" && ls -l --time-style=+ -- *)
   exit 0
 fi
 echo "the releases differ:" >&2
