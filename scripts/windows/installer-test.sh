@@ -35,18 +35,10 @@ start_menu=$(unix_path "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start M
 shortcut=$start_menu/砚舟加解密工具.lnk
 [[ ! -e $programs ]] || fail "yanzhou is installed in the prefix already: $programs"
 
-# What the prefix holds before: every file below drive C and every key of the registry's
-# software branches (the rest is Wine's own, which changes with the display).
-registry_keys() {
-  local key
-  for key in 'HKCU\Software' 'HKLM\Software'; do
-    wine reg export "$key" "$work/keys.reg" /y > /dev/null 2>&1
-    iconv -f UTF-16 -t UTF-8 "$work/keys.reg" | tr -d '\r' | grep '^\[' || true
-  done | sort
-}
+# What the prefix holds before: every file below drive C. The registry changes by itself
+# under Wine (devices found on first use), so it is searched for the product after removal.
 prefix_files() { (cd "$WINEPREFIX/drive_c" && find . -type f | grep -v '/CrypteResult/' | sort); }
 prefix_files > "$work/files-before"
-registry_keys > "$work/keys-before"
 
 # The uninstall entries of the product, wherever the installer put them (Windows: HKCU for a
 # per-user install; Wine: HKLM), as a .reg text.
@@ -139,8 +131,24 @@ installed=()
 [[ ! -e $programs ]] || fail "$programs is still there after msiexec /x"
 [[ ! -e $shortcut ]] || fail "the shortcut is still there after msiexec /x"
 prefix_files > "$work/files-after"
-registry_keys > "$work/keys-after"
 diff "$work/files-before" "$work/files-after" || fail "msiexec /x left files that were not there before"
-diff "$work/keys-before" "$work/keys-after" || fail "msiexec /x left registry keys that were not there before"
+# Windows Installer keeps a product under its codes, braced or packed (each part's hex digits
+# reversed); the installer's own values are below Software\yanzhou.
+marks=(yanzhou 砚舟加解密工具)
+for code in "$(product_code "$older")" "$(product_code "$msi")" \
+  "$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^UpgradeCode\t{\(.*\)}$/\1/p')"; do
+  marks+=("$code" "$(python3 -c 'import sys
+parts = sys.argv[1].split("-")
+pairs = "".join(parts[3:])
+print(parts[0][::-1] + parts[1][::-1] + parts[2][::-1] + "".join(pairs[i + 1] + pairs[i] for i in range(0, 16, 2)))' "$code")")
+done
+for key in 'HKCU\Software' 'HKLM\Software'; do
+  wine reg export "$key" "$work/after.reg" /y > /dev/null 2>&1
+  for mark in "${marks[@]}"; do
+    if iconv -f UTF-16 -t UTF-8 "$work/after.reg" | grep -iF -- "$mark" >&2; then
+      fail "msiexec /x left $mark in the registry ($key)"
+    fi
+  done
+done
 [[ -d $documents/CrypteResult/StrCrypte ]] || fail "msiexec /x removed the user's CrypteResult"
-echo "msiexec /x removed every file and registry key it made and kept Documents\\CrypteResult"
+echo "msiexec /x removed every file and registry entry it made and kept Documents\\CrypteResult"
