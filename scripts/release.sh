@@ -17,13 +17,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repository=$PWD
 commit=$(git rev-parse HEAD)
-export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export SOURCE_DATE_EPOCH
 export LC_ALL=C.UTF-8 TZ=UTC
 umask 022
 started=$SECONDS
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/yanzhou-release.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The builds' logs go with the temporary folder; a failed build shows the end of its own.
+finish() {
+  local status=$?
+  if ((status)); then tail -n 40 "$work"/*.log >&2 2> /dev/null || true; fi
+  rm -rf "$work"
+}
+trap finish EXIT
 source=$work/source
 mkdir -p "$source"
 git archive HEAD | tar -x -C "$source"
