@@ -6,7 +6,9 @@ install(TARGETS yanzhou-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET yanzhou)
   install(TARGETS yanzhou RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES packaging/yanzhou.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES packaging/cn.yanzhou.yanzhou.metainfo.xml
+  configure_file(packaging/cn.yanzhou.yanzhou.metainfo.xml.in
+                 packaging/cn.yanzhou.yanzhou.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/cn.yanzhou.yanzhou.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES assets/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
           RENAME yanzhou.png)
@@ -15,17 +17,21 @@ if(TARGET yanzhou)
 endif()
 
 # Manual pages and the changelog are installed compressed, as Debian wants them; gzip -n keeps
-# the files the same from build to build.
+# the files the same from build to build. The manual pages carry the project's version.
+configure_file(packaging/yanzhou-cli.1.in packaging/yanzhou-cli.1 @ONLY)
+configure_file(packaging/yanzhou.1.in packaging/yanzhou.1 @ONLY)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(_compressed)
-foreach(source packaging/yanzhou-cli.1 packaging/yanzhou.1 packaging/changelog)
+foreach(source ${CMAKE_CURRENT_BINARY_DIR}/packaging/yanzhou-cli.1
+               ${CMAKE_CURRENT_BINARY_DIR}/packaging/yanzhou.1
+               ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog)
   get_filename_component(_name ${source} NAME)
   set(_output ${CMAKE_CURRENT_BINARY_DIR}/packaging/${_name}.gz)
   add_custom_command(
     OUTPUT ${_output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
-    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${_output}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${source} > ${_output}
+    DEPENDS ${source}
     VERBATIM)
   list(APPEND _compressed ${_output})
 endforeach()

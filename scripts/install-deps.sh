@@ -32,6 +32,8 @@ test_packages=(
   # the Windows desktop program under Wine (with the window manager above): Chinese texts,
   # its unpacked zip
   fonts-wqy-microhei unzip
+  # the Windows installer: built with wixl, its texts and dates set with msitools and olefile
+  wixl msitools python3-olefile
 )
 
 case "${1:---all}" in

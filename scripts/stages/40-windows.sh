@@ -3,7 +3,8 @@
 # cross-compiled with mingw-w64 and run under Wine on a virtual X display with a window
 # manager; result folders are exchanged with the Linux build of stage 10, through the command
 # lines and through the Windows window; then the portable zip is made, unpacked into a fresh
-# folder and started from there.
+# folder and started from there; the installer is built, installed over an older version,
+# started as its Start-menu shortcut starts it and removed again.
 set -euo pipefail
 build=build/windows
 linux_cli="${YANZHOU_LINUX_CLI:-$PWD/build/linux/src/cli/yanzhou-cli}"  # from stage 10
@@ -57,3 +58,5 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 30
 bash scripts/windows/window-checks.sh "$build" "$linux_cli"
 bash scripts/windows/package.sh "$build"
 bash scripts/windows/smoke-test.sh "$build"
+bash scripts/windows/installer.sh "$build"
+bash scripts/windows/installer-test.sh "$build"

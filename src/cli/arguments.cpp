@@ -10,10 +10,12 @@ const char* const kUsage =
     "usage:\n"
     "  yanzhou-cli encrypt [--quiet] [--code-page N] [--passphrase-file F] [FILE]\n"
     "  yanzhou-cli decrypt [--quiet] [--code-page N] [--passphrase-file F] FOLDER\n"
+    "  yanzhou-cli --version\n"
     "\n"
     "encrypt  encrypts the UTF-8 text of FILE (standard input without it) into a new result\n"
     "         folder below ./CrypteResult/StrCrypte and prints that folder's path\n"
     "decrypt  prints the text of a result folder as UTF-8\n"
+    "--version  prints the program's name and version\n"
     "\n"
     "  --quiet        only errors on standard error\n"
     "  --code-page N  the Windows ANSI code page for raw characters (default: the system's;\n"
@@ -46,6 +48,10 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& words, s
     return std::nullopt;
   }
   if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") return arguments;
+  if (words[0] == "--version") {
+    arguments.command = Arguments::Command::Version;
+    return arguments;
+  }
   if (words[0] == "encrypt") {
     arguments.command = Arguments::Command::Encrypt;
   } else if (words[0] == "decrypt") {

@@ -7,7 +7,7 @@
 namespace yanzhou::cli {
 
 struct Arguments {
-  enum class Command { Help, Encrypt, Decrypt };
+  enum class Command { Help, Version, Encrypt, Decrypt };
 
   Command command = Command::Help;
   bool quiet = false;

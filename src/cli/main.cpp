@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/console_output.h"
+#include "cli/version.h"
 #include "platform/code_page.h"
 #include "platform/process_signals.h"
 #include "platform/text.h"
@@ -36,6 +37,12 @@ int Run(int argc, char** argv) {
     case Arguments::Command::Help:
       if (const auto failure = WriteOut(kUsage)) {
         WriteError("yanzhou-cli: 用法说明无法写到标准输出：" + *failure + "\n");
+        return kExitFailed;
+      }
+      return kExitDone;
+    case Arguments::Command::Version:
+      if (const auto failure = WriteOut(std::string("yanzhou-cli ") + yanzhou::kVersion + "\n")) {
+        WriteError("yanzhou-cli: 版本无法写到标准输出：" + *failure + "\n");
         return kExitFailed;
       }
       return kExitDone;

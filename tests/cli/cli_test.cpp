@@ -57,6 +57,17 @@ TEST_F(Cli, RejectsWrongUsageWithStatus2) {
   const ProcessResult help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("yanzhou-cli encrypt"), std::string::npos);
+  EXPECT_NE(help.out.find("yanzhou-cli --version"), std::string::npos);
+}
+
+// One line, the program's name and the project's version, and nothing else happens: no
+// workspace is made.
+TEST_F(Cli, VersionIsOneLineWithTheProjectVersion) {
+  const ProcessResult version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "yanzhou-cli " YANZHOU_PROJECT_VERSION "\n");
+  EXPECT_TRUE(version.err.empty()) << version.err;
+  EXPECT_FALSE(fs::exists(folder / "CrypteResult"));
 }
 
 TEST_F(Cli, EncryptsAndDecryptsWithTheMessagesOnStandardError) {

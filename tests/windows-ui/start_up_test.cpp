@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/wide_text_windows.h"
 #include "ui/windows/dpi.h"
+#include "ui/windows/splash_picture.h"
 #include "ui/windows/window_class.h"
 #include "win_ui_test.h"
 
@@ -83,6 +84,62 @@ TEST_F(StartUpTest, PictureThatCannotBeLoadedIsReportedAndStartUpGoesOn) {
         << each.name;
     EXPECT_TRUE(std::filesystem::is_directory(folder / "CrypteResult")) << each.name;
   }
+}
+
+// Started from a Start-menu shortcut the current folder is the user's Documents folder, with
+// no picture in it; the program then shows the copy installed beside it. Whatever stands in
+// the current folder's picture place still comes first.
+TEST_F(StartUpTest, PictureBesideTheProgramStandsInForAMissingOne) {
+  enum class Place { Nothing, Picture, NoPicture, Folder };
+  struct Case {
+    const char* name;
+    Place here;
+    Place besideTheProgram;
+    bool shown;
+    bool errorNamesHere;
+  };
+  const Case cases[] = {
+      {"only beside the program", Place::Nothing, Place::Picture, true, false},
+      {"here comes first", Place::Picture, Place::NoPicture, true, false},
+      {"a broken one here comes first", Place::NoPicture, Place::Picture, false, true},
+      {"a folder beside the program is none", Place::Nothing, Place::Folder, false, true},
+  };
+  const auto put = [](const TempFolder& folder, Place what) {
+    const std::string picture = platform::JoinPath(folder / "picture", "hy.bmp");
+    if (what != Place::Nothing) std::filesystem::create_directory(folder / "picture");
+    if (what == Place::Picture) std::filesystem::copy_file(YANZHOU_SAMPLE_PICTURE, picture);
+    if (what == Place::NoPicture) yanzhou::testing::WriteFileBytes(picture, "no picture here");
+    if (what == Place::Folder) std::filesystem::create_directory(picture);
+  };
+  for (const Case& each : cases) {
+    TempFolder here;
+    TempFolder programFolder;
+    put(here, each.here);
+    put(programFolder, each.besideTheProgram);
+    ScopedCurrentDirectory current(here.Path());
+    MessageBoxTestHook boxes;
+    ProgramWindows windows(platform::WideFromUtf8(programFolder.Path()));
+    EXPECT_EQ(windows.customform1().HasPicture(), each.shown) << each.name;
+    EXPECT_TRUE(IsWindowVisible(windows.customform1().Handle())) << each.name;
+    if (!each.errorNamesHere) {
+      EXPECT_TRUE(boxes.Boxes().empty()) << each.name;
+      continue;
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1U) << each.name;
+    EXPECT_NE(boxes.Boxes().front().text.find(platform::WideFromUtf8(
+                  platform::JoinPath(platform::JoinPath(here.Path(), "picture"), "hy.bmp"))),
+              std::wstring::npos)
+        << each.name << ": " << platform::Utf8FromWide(boxes.Boxes().front().text);
+  }
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
+  std::wstring file(32768, L'\0');
+  file.resize(GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size())));
+  const std::wstring folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(file.substr(0, folder.size() + 1), folder + L"\\");
+  EXPECT_EQ(file.find(L'\\', folder.size() + 1), std::wstring::npos);
 }
 
 TEST_F(StartUpTest, StatusLineTellsHowTheWorkspaceWent) {

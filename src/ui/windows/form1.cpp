@@ -10,6 +10,7 @@
 #include "ui/windows/memo_keys.h"
 #include "ui/windows/message_box.h"
 #include "ui/windows/passphrase_box.h"
+#include "ui/windows/splash_picture.h"
 #include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
@@ -63,8 +64,11 @@ RECT RectInParent(HWND control) {
 
 }  // namespace
 
-TForm1::TForm1(PictureWindow& customform1, std::function<void()> showChooser)
-    : customform1_(customform1), showChooser_(std::move(showChooser)) {
+TForm1::TForm1(PictureWindow& customform1, std::function<void()> showChooser,
+               std::wstring programFolder)
+    : customform1_(customform1),
+      showChooser_(std::move(showChooser)),
+      programFolder_(std::move(programFolder)) {
   CreateNative(kClassName, Wide(forms::kMainWindowCaption).c_str(),
                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
                nullptr, nullptr);
@@ -294,8 +298,10 @@ void TForm1::ShowPictureWindow() {
   customform1_.Show(Handle());
 }
 
+// An installed program started from its shortcut finds the picture installed beside it.
 std::optional<std::u16string> TForm1::LoadPicture(const std::string& path) {
-  if (const std::optional<std::wstring> failure = customform1_.Load(platform::WideFromUtf8(path))) {
+  const std::wstring picture = SplashPicturePath(platform::WideFromUtf8(path), programFolder_);
+  if (const std::optional<std::wstring> failure = customform1_.Load(picture)) {
     return FromWide(*failure);
   }
   return std::nullopt;

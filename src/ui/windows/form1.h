@@ -28,8 +28,9 @@ class TForm1 final : public NativeWindow,
                      private forms::MainThreadWaker {
  public:
   // Creates the window, hidden, and runs FormCreate: the encryption locks, the picture window
-  // `customform1`, the workspace folders. `showChooser` shows the folder chooser.
-  TForm1(PictureWindow& customform1, std::function<void()> showChooser);
+  // `customform1`, the workspace folders. `showChooser` shows the folder chooser. Where the
+  // current folder holds no picture, the one below `programFolder` is shown.
+  TForm1(PictureWindow& customform1, std::function<void()> showChooser, std::wstring programFolder);
   // FormDestroy.
   ~TForm1() override;
 
@@ -86,6 +87,7 @@ class TForm1 final : public NativeWindow,
 
   PictureWindow& customform1_;
   std::function<void()> showChooser_;
+  std::wstring programFolder_;
   Dpi dpi_{kLayoutDpi};
   FocusKeeper focus_;
   GdiObject<HFONT> font_;

@@ -7,8 +7,9 @@
 
 namespace yanzhou::ui {
 
-ProgramWindows::ProgramWindows()
-    : form1_(std::make_unique<TForm1>(customform1_, [this] { form3_->ShowChooser(); })),
+ProgramWindows::ProgramWindows(std::wstring programFolder)
+    : form1_(std::make_unique<TForm1>(
+          customform1_, [this] { form3_->ShowChooser(); }, std::move(programFolder))),
       form3_(std::make_unique<TForm3>(form1_->Logic().Operations(), form1_->Handle())) {}
 
 // The chooser first: it is owned by the main window.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/windows/form1.h"
 #include "ui/windows/form3.h"
 #include "ui/windows/picture_window.h"
+#include "ui/windows/splash_picture.h"
 
 namespace yanzhou::ui {
 
@@ -13,7 +15,8 @@ namespace yanzhou::ui {
 // the workspace), then the folder chooser, hidden. They live until the program ends.
 class ProgramWindows {
  public:
-  ProgramWindows();
+  // `programFolder`: where the picture is looked for when the current folder has none.
+  explicit ProgramWindows(std::wstring programFolder = ProgramFolder());
   ~ProgramWindows();
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
