@@ -65,7 +65,7 @@ for scale in 1 2; do
   xdotool windowmove "$main" 900 600
   sleep 0.5
   xdotool windowactivate --sync "$main" 2>/dev/null || true
-  menu_command "$main" 1 1
+  last_menu_command "$main" 1
   wait_for window_shown 请选择解密文件夹 || fail "no chooser at scale $scale"
   sleep 1
   expect_on_screen "chooser at scale $scale" "$(window_id 请选择解密文件夹)"

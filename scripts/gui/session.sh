@@ -124,3 +124,15 @@ menu_command() {
   for ((i = 0; i < down; i++)); do xdotool key Down; sleep 0.1; done
   xdotool key Return
 }
+
+# The last item of a menu of the menu bar ($2 times Right from the first menu): Up from its
+# first item wraps round to it, whichever items before it are enabled (操作's last is 解密).
+last_menu_command() {
+  local window=$1 right=$2
+  click_in "$window" 15 9
+  sleep 0.3
+  for ((i = 0; i < right; i++)); do xdotool key Right; sleep 0.2; done
+  xdotool key Up
+  sleep 0.1
+  xdotool key Return
+}

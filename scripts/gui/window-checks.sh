@@ -75,7 +75,7 @@ xdotool windowactivate --sync "$about" key Return
 wait_for bash -c "! xdotool search --name '^关于砚舟\$'" || fail "the About box did not close"
 
 # 解密 opens the chooser; a click on the main window leaves it and the box above.
-menu_command "$main" 1 1
+last_menu_command "$main" 1
 wait_for window_shown 请选择解密文件夹 || fail "解密 did not show the chooser"
 chooser=$(window_id 请选择解密文件夹)
 sleep 0.5
@@ -100,12 +100,12 @@ if [[ $(wm_state "$main") == Iconic ]]; then
   xdotool windowactivate "$main"
   wait_for bash -c "xprop -id $main WM_STATE | grep -q Normal" || fail "the main window came not back"
 else
-  menu_command "$main" 1 1
+  last_menu_command "$main" 1
 fi
 wait_for bash -c "xprop -id $chooser WM_STATE | grep -q Normal" || fail "the chooser stayed minimised"
 click_in "$main" 790 $((menu_bar + 20))
 sleep 0.3
-menu_command "$main" 1 1
+last_menu_command "$main" 1
 wait_for bash -c "[[ \$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //') == $chooser ]]" ||
   fail "解密 did not bring the chooser to the front"
 stands_above "$chooser" "$main" || fail "the chooser is behind the main window"
