@@ -3,8 +3,9 @@
 # display with a real window manager: ping_window pings the chooser while the script, from the
 # keyboard alone, enters a folder of 50000 entries (49000 files, the two result files among
 # them, and 1000 sub-folders), goes back up to its parent, and enters it again. The chooser
-# is opened through 操作 → 解密 (F10, Right, Down, Down, Enter); its directory list has the
-# keyboard and stands on the starting folder, whose sub-folder "big" the letter b finds.
+# is opened through 操作 → 解密 (F10, Right, Down, then Up round to the menu's last item,
+# Enter); its directory list has the keyboard and stands on the starting folder, whose
+# sub-folder "big" the letter b finds.
 # Usage: bash bench/ui/wine_chooser_stalls.sh PATH/TO/yanzhou.exe [build folder, default build/linux]
 set -euo pipefail
 exe=$(realpath "$1")
@@ -67,7 +68,7 @@ done
 sleep 3
 xdotool windowactivate --sync "$window"
 sleep 0.3
-for key in F10 Right Down Down Return; do xdotool key "$key"; sleep 0.3; done
+for key in F10 Right Down Up Return; do xdotool key "$key"; sleep 0.3; done
 chooser=""
 for _ in $(seq 1 50); do
   chooser=$(xdotool search --onlyvisible --name "请选择解密文件夹" 2>/dev/null | head -1 || true)
