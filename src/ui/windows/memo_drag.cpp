@@ -3,9 +3,9 @@
 // read-only.
 #include <windowsx.h>
 
-#include <atomic>
 #include <cstdlib>
 
+#include "ui/windows/com_counted.h"
 #include "ui/windows/memo.h"
 #include "ui/windows/ole_text.h"
 
@@ -19,26 +19,9 @@ std::u16string Units(const std::wstring& text) {
 }  // namespace
 
 // The memo's side of a drag over it; the memo outlives it, as it revokes it when destroyed.
-class MemoDropTarget final : public IDropTarget {
+class MemoDropTarget final : public Counted<IDropTarget> {
  public:
   explicit MemoDropTarget(Memo& memo) : memo_(memo) {}
-  virtual ~MemoDropTarget() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (id == IID_IUnknown || id == IID_IDropTarget) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL at,
                                       DWORD* effect) override {
@@ -62,7 +45,6 @@ class MemoDropTarget final : public IDropTarget {
 
  private:
   Memo& memo_;
-  std::atomic<ULONG> references_{1};
   bool carriesText_ = false;
 };
 

@@ -4,37 +4,13 @@
 
 #include <shlobj.h>
 
-#include <atomic>
 #include <cstring>
 #include <utility>
 
+#include "ui/windows/com_counted.h"
+
 namespace yanzhou::ui {
 namespace {
-
-// Reference counting and QueryInterface for an object of one interface.
-template <typename Interface>
-class Counted : public Interface {
- public:
-  virtual ~Counted() = default;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (id == IID_IUnknown || id == __uuidof(Interface)) {
-      *object = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  std::atomic<ULONG> references_{1};
-};
 
 FORMATETC UnicodeText() {
   return {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
