@@ -11,16 +11,7 @@ shots=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 
-work=$(mktemp -d)
-program_pid=""
-finish() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  stop_session
-  rm -rf "$work"
-}
-trap finish EXIT
-mkdir "$work/picture"
-cp "$here/../../picture/hy.bmp" "$work/picture/"
+use_fresh_program_folder
 
 # The frame's rectangle on the screen: "left top width height".
 frame_of() {

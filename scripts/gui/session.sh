@@ -4,6 +4,23 @@
 # Source it; start_session exports DISPLAY, and stop_session ends what it started.
 
 session_pids=()
+session_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# A fresh folder $work to start the program in, with its splash picture. On exit the program
+# ($program_pid, once set) is ended, the session stopped and the folder removed.
+use_fresh_program_folder() {
+  work=$(mktemp -d)
+  program_pid=""
+  trap end_program_and_session EXIT
+  mkdir "$work/picture"
+  cp "$session_here/../../picture/hy.bmp" "$work/picture/"
+}
+
+end_program_and_session() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  stop_session
+  rm -rf "$work"
+}
 
 fail() {
   echo "FAIL: $*" >&2

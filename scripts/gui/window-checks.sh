@@ -8,16 +8,7 @@ shots=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 
-work=$(mktemp -d)
-program_pid=""
-finish() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  stop_session
-  rm -rf "$work"
-}
-trap finish EXIT
-mkdir "$work/picture"
-cp "$here/../../picture/hy.bmp" "$work/picture/"
+use_fresh_program_folder
 
 shot() {
   if [[ -n $shots ]]; then import -window root "$shots/$1.png"; fi
