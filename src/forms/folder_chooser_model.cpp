@@ -199,7 +199,14 @@ void FolderChooserModel::FillSlice(std::uint64_t generation) {
   }
   filling_ = false;
   view_.FinishListing();
-  if (std::exchange(announce_, false)) FileListBox1Change();
+  // The notification, and the box it may open, come in a turn of their own: drawing the
+  // complete lists and opening a box in one turn would hold the window as long as both.
+  if (announce_) channel_->Post([this, generation] { Announce(generation); });
+}
+
+void FolderChooserModel::Announce(std::uint64_t generation) {
+  if (generation != generation_ || !std::exchange(announce_, false)) return;
+  FileListBox1Change();
 }
 
 }  // namespace yanzhou::forms

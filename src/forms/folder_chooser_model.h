@@ -96,8 +96,8 @@ class FolderChooserModel {
   void Button1Click();
   // Main thread, once the view has been woken: takes what the listing threads handed over.
   void ListingArrived();
-  // Whether a folder is still being read or the lists are still being filled.
-  bool Listing() const { return reading_ || filling_; }
+  // Whether a folder is still being read, its lists filled or its file list announced.
+  bool Listing() const { return reading_ || filling_ || announce_; }
 
   // What the lists show.
   const std::string& Directory() const { return directory_; }
@@ -134,6 +134,8 @@ class FolderChooserModel {
   void Show(std::uint64_t generation, Shown shown, bool refresh);
   // Main thread: adds the next slice of entries, then hands the rest to a later turn.
   void FillSlice(std::uint64_t generation);
+  // Main thread: the filled file list's notification, unless another listing came since.
+  void Announce(std::uint64_t generation);
   // The file list shows a sealed folder: said as a result folder is, then remembered.
   void RecogniseSealedFolder();
   // 确定 on a sealed folder: its passphrase, then its decryption, which checks it.

@@ -22,7 +22,8 @@ class KeyboardTest : public UiTest {
   }
   void OpenChooser() {
     Form1().N7->trigger();
-    ASSERT_TRUE(RunEventsUntil([&] { return Form3().DirectoryListBox1->topLevelItemCount() > 0; }));
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return Form3().DirectoryListBox1->topLevelItemCount() > 0 && !Form3().Listing(); }));
     Activate(Form3());
   }
   QTreeWidgetItem* DirectoryEntry(const QString& folder) {

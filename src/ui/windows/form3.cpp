@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "forms/form_texts.h"
 #include "platform/wide_text_windows.h"
@@ -154,6 +155,7 @@ void TForm3::ShowListing() {
   // sub-folders follow one level further in as they are listed, and the lists are drawn
   // when they are complete.
   SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
+  directoryListHeld_ = true;
   SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
   listedFolders_.clear();
   LPARAM level = 0;
@@ -175,20 +177,31 @@ void TForm3::ShowListing() {
 
 // The lists are drawn once, when they are complete: a list that is drawn while it grows goes
 // to the screen for every entry added, and turning its drawing on and off costs as much.
+// Sub-folders come before files, so the directory list is complete when the first files come
+// and is drawn then, in a turn apart from the file list's: drawn together, a big folder's two
+// lists held the window twice as long.
 void TForm3::AddListedEntries(std::span<const forms::ListedFolder> folders,
                               std::span<const std::string> files) {
   for (const forms::ListedFolder& folder : folders) {
     AddItem(DirectoryListBox1, folder.name, subFolderLevel_);
     listedFolders_.push_back(folder.path);
   }
+  if (!files.empty()) ReleaseDirectoryList();
   for (const std::string& name : files) AddItem(FileListBox1, name);
 }
 
 void TForm3::FinishListing() {
-  for (HWND list : {DirectoryListBox1, FileListBox1}) {
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-  }
+  ReleaseDirectoryList();
+  DrawComplete(FileListBox1);
+}
+
+void TForm3::ReleaseDirectoryList() {
+  if (std::exchange(directoryListHeld_, false)) DrawComplete(DirectoryListBox1);
+}
+
+void TForm3::DrawComplete(HWND list) {
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 // From a listing's thread a message brings the wake-up to the chooser's thread. On the

@@ -41,6 +41,8 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   void OnCommand(int id, int notification);
   void LayOut();
   void EnterListedFolder(int index);
+  void ReleaseDirectoryList();
+  static void DrawComplete(HWND list);
 
   // forms::FolderChooserView
   void ShowListing() override;
@@ -58,6 +60,7 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   GdiObject<HFONT> font_;
   std::vector<std::string> listedFolders_;  // the directory list's folders, by index
   LPARAM subFolderLevel_ = 0;               // how far the shown folder's sub-folders are in
+  bool directoryListHeld_ = false;          // not drawn until its entries are complete
   std::unique_ptr<forms::FolderChooserModel> model_;
 };
 
