@@ -8,6 +8,12 @@ void MemoEditor::SelectionDragStarted() {
   dragging_ = false;
 }
 
+MemoDropAction MemoEditor::DropActionFor(const MemoDropOffer& offer) const {
+  if (readOnly_) return MemoDropAction::None;
+  if (offer.fromThisBox && !offer.copyKeyHeld && offer.moveAllowed) return MemoDropAction::Move;
+  return offer.copyAllowed ? MemoDropAction::Copy : MemoDropAction::None;
+}
+
 void MemoEditor::ShowDropAt(MemoPoint point) {
   dropCaret_ = readOnly_ ? -1 : PositionAt(Inside(point));
 }

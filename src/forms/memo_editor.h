@@ -37,6 +37,16 @@ struct MemoPoint {
 
 enum class MemoClick { Single, Double, Triple };
 
+// What a drag over the memo offers: whether it comes from this box, whether the copy key is
+// held, and what its source allows.
+struct MemoDropOffer {
+  bool fromThisBox = false;
+  bool copyKeyHeld = false;
+  bool moveAllowed = false;
+  bool copyAllowed = false;
+};
+enum class MemoDropAction { None, Copy, Move };
+
 // The part of a line that is in view: its clusters from the first that reaches into the text
 // area to the last that starts in it.
 struct MemoVisibleLine {
@@ -135,6 +145,10 @@ class MemoEditor {
   // this box's own selection) the selection moves there in one undo step; a drop onto the
   // dragged text itself changes nothing. False when nothing changed (read-only, or no text).
   bool Drop(MemoPoint point, std::u16string_view text, bool moveSelection);
+  // What a drop would do, one rule for every desktop: nothing while read-only; this box's own
+  // text moves unless the copy key is held; anything else is copied, and so is this box's own
+  // text where its drag allows no move.
+  MemoDropAction DropActionFor(const MemoDropOffer& offer) const;
 
  private:
   enum class DragUnit { Character, Word, Line };

@@ -127,6 +127,35 @@ TEST(MemoDropTest, AReadOnlyBoxTakesNoDropAndShowsNoDropCaret) {
   EXPECT_TRUE(box.editor.PressedOnSelection());
 }
 
+TEST(MemoDropTest, WhatADropDoes) {
+  struct Case {
+    bool readOnly;
+    MemoDropOffer offer;
+    MemoDropAction action;
+  };
+  const Case cases[] = {
+      // Own text moves; the copy key copies it; a drag that allows no move copies it.
+      {false, {true, false, true, true}, MemoDropAction::Move},
+      {false, {true, true, true, true}, MemoDropAction::Copy},
+      {false, {true, false, false, true}, MemoDropAction::Copy},
+      // Text from elsewhere is copied, even where its source would allow a move.
+      {false, {false, false, true, true}, MemoDropAction::Copy},
+      {false, {false, false, true, false}, MemoDropAction::None},
+      {false, {true, true, true, false}, MemoDropAction::None},
+      // A read-only box takes nothing.
+      {true, {true, false, true, true}, MemoDropAction::None},
+      {true, {false, false, true, true}, MemoDropAction::None},
+  };
+  for (const Case& each : cases) {
+    MemoBox box = WorldSelected();
+    box.editor.SetReadOnly(each.readOnly);
+    EXPECT_EQ(box.editor.DropActionFor(each.offer), each.action)
+        << "read-only " << each.readOnly << ", from this box " << each.offer.fromThisBox
+        << ", copy key " << each.offer.copyKeyHeld << ", move " << each.offer.moveAllowed
+        << ", copy " << each.offer.copyAllowed;
+  }
+}
+
 TEST(MemoDropTest, TheDropCaretFollowsTheDragAndGoesWithTheDrop) {
   MemoBox box = WorldSelected();
   box.editor.ShowDropAt({32, 15});

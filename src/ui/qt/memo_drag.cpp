@@ -20,15 +20,17 @@ void Memo::DragSelectionOut() {
   drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
-// Whether the drop would be taken; if so, its action is set: a move within this box unless
-// Ctrl asks for a copy, a copy from anywhere else.
+// Whether the drop would be taken, by the editor's rule; if so, its action is set.
 bool Memo::TakesDrop(QDropEvent* event) {
-  if (isReadOnly() || !event->mimeData()->hasText()) return false;
-  const bool fromHere = event->source() == this;
-  const bool copy = event->modifiers() & Qt::ControlModifier;
-  const Qt::DropAction action = fromHere && !copy ? Qt::MoveAction : Qt::CopyAction;
-  if (!(event->possibleActions() & action)) return false;
-  event->setDropAction(action);
+  if (!event->mimeData()->hasText()) return false;
+  const forms::MemoDropAction action = editor_.DropActionFor({
+      .fromThisBox = event->source() == this,
+      .copyKeyHeld = (event->modifiers() & Qt::ControlModifier) != 0,
+      .moveAllowed = (event->possibleActions() & Qt::MoveAction) != 0,
+      .copyAllowed = (event->possibleActions() & Qt::CopyAction) != 0,
+  });
+  if (action == forms::MemoDropAction::None) return false;
+  event->setDropAction(action == forms::MemoDropAction::Move ? Qt::MoveAction : Qt::CopyAction);
   return true;
 }
 

@@ -64,13 +64,22 @@ void Memo::StopTakingDrops() {
   dropTarget_ = nullptr;
 }
 
-// A move within this box unless Ctrl asks for a copy; a copy from anywhere else; nothing
-// while the box is read-only or the source allows neither.
+// The editor's rule, in OLE's effects.
 DWORD Memo::DropEffect(DWORD keys, DWORD allowed) const {
-  if (editor_.IsReadOnly()) return DROPEFFECT_NONE;
-  const DWORD wanted = draggingOut_ && (keys & MK_CONTROL) == 0 ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
-  if ((allowed & wanted) != 0) return wanted;
-  return (allowed & DROPEFFECT_COPY) != 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  switch (editor_.DropActionFor({
+      .fromThisBox = draggingOut_,
+      .copyKeyHeld = (keys & MK_CONTROL) != 0,
+      .moveAllowed = (allowed & DROPEFFECT_MOVE) != 0,
+      .copyAllowed = (allowed & DROPEFFECT_COPY) != 0,
+  })) {
+    case forms::MemoDropAction::Move:
+      return DROPEFFECT_MOVE;
+    case forms::MemoDropAction::Copy:
+      return DROPEFFECT_COPY;
+    case forms::MemoDropAction::None:
+      break;
+  }
+  return DROPEFFECT_NONE;
 }
 
 void Memo::ShowDropAt(POINTL screen, bool shown) {
