@@ -38,13 +38,47 @@ HWND NewLabel(HWND parent, int id, std::u16string_view text) {
   return CreateControl(L"STATIC", Wide(text).c_str(), SS_LEFT | SS_NOPREFIX, parent, id);
 }
 
+// Win32's part of start-up: the picture window and its picture, the error box and the status
+// line.
+class StartUpOnWindows final : public forms::StartUpView {
+ public:
+  StartUpOnWindows(PictureWindow& customform1, HWND mainWindow, HWND label1,
+                   std::wstring programFolder)
+      : customform1_(customform1),
+        mainWindow_(mainWindow),
+        label1_(label1),
+        programFolder_(std::move(programFolder)) {}
+
+  void ShowPictureWindow() override { customform1_.Show(mainWindow_); }
+
+  // An installed program started from its shortcut finds the picture installed beside it.
+  std::optional<std::u16string> LoadPicture(const std::string& path) override {
+    const std::wstring picture =
+        forms::SplashPicturePath(platform::WideFromUtf8(path), programFolder_).wstring();
+    if (const std::optional<std::wstring> failure = customform1_.Load(picture)) {
+      return FromWide(*failure);
+    }
+    return std::nullopt;
+  }
+
+  void ShowErrorBox(const std::u16string& text) override {
+    MessageBox::Error(mainWindow_, Wide(text));
+  }
+
+  void SetStatus(const std::u16string& text) override { SetGrowingLabelText(label1_, Wide(text)); }
+
+ private:
+  PictureWindow& customform1_;
+  HWND mainWindow_;
+  HWND label1_;
+  std::wstring programFolder_;
+};
+
 }  // namespace
 
 TForm1::TForm1(PictureWindow& customform1, std::function<void()> showChooser,
                std::wstring programFolder)
-    : customform1_(customform1),
-      showChooser_(std::move(showChooser)),
-      programFolder_(std::move(programFolder)) {
+    : showChooser_(std::move(showChooser)) {
   CreateNative(kClassName, Wide(forms::kMainWindowCaption).c_str(),
                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
                nullptr, nullptr);
@@ -54,8 +88,8 @@ TForm1::TForm1(PictureWindow& customform1, std::function<void()> showChooser,
   workerControls_ = std::make_unique<WorkerControls>(
       WorkerControlWindows{Handle(), Memo1, Memo2, ProgressBar1, Label1});
   forms::MainWindowView& view = *this;
-  forms::StartUpView& startUp = *this;
   logic_ = std::make_unique<forms::MainWindowLogic>(view, workerControls_->Operations());
+  StartUpOnWindows startUp(customform1, Handle(), Label1, std::move(programFolder));
   logic_->FormCreate(startUp);
   PlaceWindow(CentredOnScreen(Handle(), WindowSizeForClient(Handle(), dpi_, layout::kClient)));
 }
@@ -261,28 +295,6 @@ void TForm1::ShowAboutBox(const std::u16string& caption, const std::u16string& t
 
 void TForm1::CloseWindow() {
   SendMessageW(Handle(), WM_CLOSE, 0, 0);
-}
-
-void TForm1::ShowPictureWindow() {
-  customform1_.Show(Handle());
-}
-
-// An installed program started from its shortcut finds the picture installed beside it.
-std::optional<std::u16string> TForm1::LoadPicture(const std::string& path) {
-  const std::wstring picture =
-      forms::SplashPicturePath(platform::WideFromUtf8(path), programFolder_).wstring();
-  if (const std::optional<std::wstring> failure = customform1_.Load(picture)) {
-    return FromWide(*failure);
-  }
-  return std::nullopt;
-}
-
-void TForm1::ShowErrorBox(const std::u16string& text) {
-  MessageBox::Error(Handle(), Wide(text));
-}
-
-void TForm1::SetStatus(const std::u16string& text) {
-  SetGrowingLabelText(Label1, Wide(text));
 }
 
 }  // namespace yanzhou::ui

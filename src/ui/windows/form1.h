@@ -22,9 +22,7 @@ enum MenuCommand : int { kN5 = 105, kN6 = 106, kN7 = 107, kN8 = 108, kSealedEncr
 // The main window: the source text, the decrypted text, the status line, the progress bar and
 // the menu. It renders what the form logic says and forwards the user's actions to it; workers
 // report on its controls through the worker controls, whose wake-ups come as its messages.
-class TForm1 final : public NativeWindow,
-                     private forms::MainWindowView,
-                     private forms::StartUpView {
+class TForm1 final : public NativeWindow, private forms::MainWindowView {
  public:
   // Creates the window, hidden, and runs FormCreate: the encryption locks, the picture window
   // `customform1`, the workspace folders. `showChooser` shows the folder chooser. Where the
@@ -68,15 +66,8 @@ class TForm1 final : public NativeWindow,
   void ShowFolderChooser() override;
   void ShowAboutBox(const std::u16string& caption, const std::u16string& text) override;
   void CloseWindow() override;
-  // forms::StartUpView
-  void ShowPictureWindow() override;
-  std::optional<std::u16string> LoadPicture(const std::string& path) override;
-  void ShowErrorBox(const std::u16string& text) override;
-  void SetStatus(const std::u16string& text) override;
 
-  PictureWindow& customform1_;
   std::function<void()> showChooser_;
-  std::wstring programFolder_;
   Dpi dpi_{kLayoutDpi};
   FocusKeeper focus_;
   GdiObject<HFONT> font_;
