@@ -8,7 +8,7 @@
 
 #include "platform/paths.h"
 #include "support/temp_folder.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 #include "ui_test_support.h"
 
 namespace yanzhou::ui::testing {

@@ -4,9 +4,11 @@
 #include <QTest>
 #include <filesystem>
 
+#include "forms/form_layout.h"
 #include "platform/paths.h"
 #include "support/temp_folder.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/form_font.h"
+#include "ui/qt/qt_strings.h"
 #include "ui_test_support.h"
 #include "workeroperations/detached_worker.h"
 
@@ -57,14 +59,15 @@ TEST_F(FolderChooserTest, LayoutAndFirstShowing) {
   Start();
   TForm3& chooser = Form3();
   EXPECT_EQ(chooser.windowTitle(), QStringLiteral("请选择解密文件夹"));
-  EXPECT_EQ(chooser.size(), QSize(458, 267));
+  namespace layout = forms::layout::form3;
+  EXPECT_EQ(chooser.size(), ToQSize(layout::kClient));
   EXPECT_EQ(chooser.Button1->text(), QStringLiteral("确定"));
   EXPECT_EQ(chooser.windowModality(), Qt::NonModal);
   const std::vector<Placement> placements{
-      {chooser.DriveComboBox1, {16, 8, 273, 19}},
-      {chooser.DirectoryListBox1, {16, 33, 273, 177}},
-      {chooser.FileListBox1, {295, 8, 146, 202}},
-      {chooser.Button1, {190, 226, 75, 25}},
+      {chooser.DriveComboBox1, ToQRect(layout::kDriveComboBox1)},
+      {chooser.DirectoryListBox1, ToQRect(layout::kDirectoryListBox1)},
+      {chooser.FileListBox1, ToQRect(layout::kFileListBox1)},
+      {chooser.Button1, ToQRect(layout::kButton1)},
   };
   for (const Placement& placement : placements)
     EXPECT_EQ(placement.control->geometry(), placement.geometry);

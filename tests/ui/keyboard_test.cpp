@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 #include "ui_test_support.h"
 
 namespace yanzhou::ui::testing {

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "forms/form_layout.h"
 #include "platform/paths.h"
 #include "support/temp_folder.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/form_font.h"
+#include "ui/qt/qt_strings.h"
 #include "ui_test_support.h"
 #include "workeroperations/detached_worker.h"
 
@@ -18,6 +20,7 @@ namespace yanzhou::ui::testing {
 namespace {
 
 using MainWindowTest = UiTest;
+namespace layout = forms::layout::form1;
 
 QWidget* NextInTabOrder(QWidget* widget) {
   QWidget* next = widget->nextInFocusChain();
@@ -33,7 +36,7 @@ struct Placement {
 TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
   TForm1& form = Start().Form1();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("砚舟加解密工具v1.0"));
-  EXPECT_EQ(form.centralWidget()->size(), QSize(816, 468));
+  EXPECT_EQ(form.centralWidget()->size(), ToQSize(layout::kClient));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -41,10 +44,10 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
   EXPECT_EQ(form.windowIcon().pixmap(64, 64).size(), QSize(64, 64));
 
   const std::vector<Placement> placements{
-      {QStringLiteral("Image1"), {-16, -16, 841, 476}},
-      {QStringLiteral("ProgressBar1"), {0, 435, 889, 33}},
-      {QStringLiteral("Memo2"), {456, 96, 257, 249}},
-      {QStringLiteral("Memo1"), {80, 96, 257, 249}},
+      {QStringLiteral("Image1"), ToQRect(layout::kImage1)},
+      {QStringLiteral("ProgressBar1"), ToQRect(layout::kProgressBar1)},
+      {QStringLiteral("Memo2"), ToQRect(layout::kMemo2)},
+      {QStringLiteral("Memo1"), ToQRect(layout::kMemo1)},
   };
   for (const Placement& placement : placements) {
     const QWidget* control = form.findChild<QWidget*>(placement.name);
@@ -54,14 +57,14 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
   EXPECT_EQ(form.Image1->pixmap().size(), QSize(658, 439));
   EXPECT_TRUE(form.Image1->hasScaledContents());
 
-  EXPECT_EQ(form.Label1->pos(), QPoint(120, 392));
-  EXPECT_EQ(form.Label2->pos(), QPoint(168, 56));
+  EXPECT_EQ(form.Label1->pos(), ToQPoint(layout::kLabel1));
+  EXPECT_EQ(form.Label2->pos(), ToQRect(layout::kLabel2).topLeft());
   EXPECT_EQ(form.Label2->text(), QStringLiteral("源串"));
-  EXPECT_EQ(form.Label3->pos(), QPoint(552, 56));
+  EXPECT_EQ(form.Label3->pos(), ToQRect(layout::kLabel3).topLeft());
   EXPECT_EQ(form.Label3->text(), QStringLiteral("解密串"));
 
   EXPECT_EQ(form.ProgressBar1->minimum(), 0);
-  EXPECT_EQ(form.ProgressBar1->maximum(), 20983);
+  EXPECT_EQ(form.ProgressBar1->maximum(), layout::kProgressMaximum);
   EXPECT_EQ(form.ProgressBar1->value(), 0);
   // That a long line stays one line is tested with the memo itself.
   for (const Memo* memo : {form.Memo1, form.Memo2}) {

@@ -13,7 +13,7 @@
 
 #include "memo_test_support.h"
 #include "ui/qt/memo.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui::testing {
 namespace {

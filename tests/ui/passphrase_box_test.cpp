@@ -9,8 +9,8 @@
 #include "seal/sealed_file.h"
 #include "seal/sealed_folder.h"
 #include "support/sealed_runs.h"
-#include "ui/qt/memo_text.h"
 #include "ui/qt/passphrase_box.h"
+#include "ui/qt/qt_strings.h"
 #include "ui_test_support.h"
 
 namespace yanzhou::ui::testing {

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/qt_strings.h"
 #include "ui_test_support.h"
 #include "workeroperations/detached_worker.h"
 

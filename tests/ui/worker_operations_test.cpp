@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/text.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 #include "ui/qt/worker_controls.h"
 #include "ui_test_support.h"
 #include "workeroperations/detached_worker.h"

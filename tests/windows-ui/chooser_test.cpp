@@ -59,20 +59,22 @@ TEST_F(ChooserTest, LayoutAndFirstShowing) {
   const Dpi dpi = DpiOf(chooser.Handle());
   RECT client{};
   GetClientRect(chooser.Handle(), &client);
-  EXPECT_EQ(client.right, dpi(458));
-  EXPECT_EQ(client.bottom, dpi(267));
+  namespace layout = forms::layout::form3;
+  EXPECT_EQ(client.right, dpi(layout::kClient.width));
+  EXPECT_EQ(client.bottom, dpi(layout::kClient.height));
   const Place places[] = {
-      {"DirectoryListBox1", chooser.DirectoryListBox1, 16, 33, 273, 177},
-      {"FileListBox1", chooser.FileListBox1, 295, 8, 146, 202},
-      {"Button1", chooser.Button1, 190, 226, 75, 25},
+      {"DirectoryListBox1", chooser.DirectoryListBox1, layout::kDirectoryListBox1},
+      {"FileListBox1", chooser.FileListBox1, layout::kFileListBox1},
+      {"Button1", chooser.Button1, layout::kButton1},
   };
   ExpectPlaces(dpi, places);
   const RECT drive = RectInParent(chooser.DriveComboBox1);
-  EXPECT_EQ(drive.left, dpi(16));
-  EXPECT_EQ(drive.top, dpi(8));
-  EXPECT_EQ(drive.right - drive.left, dpi(273));
+  EXPECT_EQ(drive.left, dpi(layout::kDriveComboBox1.left));
+  EXPECT_EQ(drive.top, dpi(layout::kDriveComboBox1.top));
+  EXPECT_EQ(drive.right - drive.left, dpi(layout::kDriveComboBox1.width));
   EXPECT_EQ(TextOf(chooser.Button1), L"确定");
-  EXPECT_EQ(SendMessageW(chooser.FileListBox1, LB_GETITEMHEIGHT, 0, 0), dpi(13));
+  EXPECT_EQ(SendMessageW(chooser.FileListBox1, LB_GETITEMHEIGHT, 0, 0),
+            dpi(layout::kListItemHeight));
   // Tab order: the directory list, the drive selector, the file list, 确定.
   HWND order[] = {chooser.DirectoryListBox1, chooser.DriveComboBox1, chooser.FileListBox1,
                   chooser.Button1};
@@ -156,6 +158,42 @@ TEST_F(ChooserTest, WholeRoadThroughBothWindows) {
                                        L"解密成功！"}));
   EXPECT_EQ(TextOf(form.Memo2), source + L"\r\n");
   EXPECT_EQ(SendMessageW(form.ProgressBar1, PBM_GETPOS, 0, 0), static_cast<LRESULT>(source.size()));
+}
+
+// The box still on the screen with this text, or null.
+HWND OpenBoxWithText(const MessageBoxTestHook& boxes, const std::wstring& text) {
+  for (const MessageBoxTestHook::Box& box : boxes.Boxes()) {
+    if (box.text == text && IsWindow(box.window) && IsWindowVisible(box.window)) return box.window;
+  }
+  return nullptr;
+}
+
+// A decryption started in the chooser reports over the chooser while the chooser is on the
+// screen, and over the main window once 确定 has hidden it.
+TEST_F(ChooserTest, WorkerBoxesStandOverTheChooserWhileItIsShown) {
+  const std::string result = EncryptedFolder(u"你好");
+  ProgramWindows& windows = Start();
+  TForm1& form = windows.Form1();
+  TForm3& chooser = windows.Form3();
+  boxes_.HoldModelessBoxes(true);
+  OpenChooser(*this, form.Handle(), chooser);
+  WalkInto(result);
+  SendMessageW(chooser.Button1, BM_CLICK, 0, 0);
+  const std::wstring length = L"解密端总共有：2字符";
+  ASSERT_TRUE(PumpUntil([&] { return OpenBoxWithText(boxes_, length) != nullptr; }));
+  EXPECT_EQ(GetWindow(OpenBoxWithText(boxes_, length), GW_OWNER), form.Handle());
+
+  // 解密 shows the chooser again while the worker waits for its box.
+  OpenChooser(*this, form.Handle(), chooser);
+  ASSERT_TRUE(boxes_.Answer(length));
+  const std::wstring done = L"解密成功！";
+  ASSERT_TRUE(PumpUntil([&] { return OpenBoxWithText(boxes_, done) != nullptr; }));
+  const HWND box = OpenBoxWithText(boxes_, done);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), chooser.Handle());
+  EXPECT_EQ(boxes_.Boxes().back().owner, chooser.Handle());
+  boxes_.AnswerAll();
+  ASSERT_TRUE(WaitForWorkers());
+  EXPECT_EQ(TextOf(form.Memo2), L"你好\r\n");
 }
 
 // Selecting another file of a result folder says so again; Enter in the directory list

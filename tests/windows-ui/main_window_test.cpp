@@ -33,8 +33,9 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
   EXPECT_EQ(TextOf(form.Handle()), L"砚舟加解密工具v1.0");
   RECT client{};
   GetClientRect(form.Handle(), &client);
-  EXPECT_EQ(client.right, dpi(816));
-  EXPECT_EQ(client.bottom, dpi(468));
+  namespace layout = forms::layout::form1;
+  EXPECT_EQ(client.right, dpi(layout::kClient.width));
+  EXPECT_EQ(client.bottom, dpi(layout::kClient.height));
   const auto style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -43,20 +44,20 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
   EXPECT_TRUE(IsWindowVisible(form.Handle()));
 
   const Place places[] = {
-      {"Label2", form.Label2, 168, 56, 24, 13},
-      {"Label3", form.Label3, 552, 56, 36, 13},
-      {"ProgressBar1", form.ProgressBar1, 0, 435, 889, 33},
-      {"Memo2", form.Memo2, 456, 96, 257, 249},
-      {"Memo1", form.Memo1, 80, 96, 257, 249},
+      {"Label2", form.Label2, layout::kLabel2},
+      {"Label3", form.Label3, layout::kLabel3},
+      {"ProgressBar1", form.ProgressBar1, layout::kProgressBar1},
+      {"Memo2", form.Memo2, layout::kMemo2},
+      {"Memo1", form.Memo1, layout::kMemo1},
   };
   ExpectPlaces(dpi, places);
   const RECT label1 = RectInParent(form.Label1);
-  EXPECT_EQ(label1.left, dpi(120));
-  EXPECT_EQ(label1.top, dpi(392));
+  EXPECT_EQ(label1.left, dpi(layout::kLabel1.left));
+  EXPECT_EQ(label1.top, dpi(layout::kLabel1.top));
   EXPECT_EQ(TextOf(form.Label2), L"源串");
   EXPECT_EQ(TextOf(form.Label3), L"解密串");
 
-  EXPECT_EQ(SendMessageW(form.ProgressBar1, PBM_GETRANGE, FALSE, 0), 20983);
+  EXPECT_EQ(SendMessageW(form.ProgressBar1, PBM_GETRANGE, FALSE, 0), layout::kProgressMaximum);
   EXPECT_EQ(SendMessageW(form.ProgressBar1, PBM_GETRANGE, TRUE, 0), 0);
   EXPECT_EQ(SendMessageW(form.ProgressBar1, PBM_GETPOS, 0, 0), 0);
   for (HWND memo : {form.Memo1, form.Memo2}) {
@@ -68,12 +69,13 @@ TEST_F(MainWindowTest, LayoutAsTheUserSeesIt) {
     EXPECT_FALSE(memoStyle & ES_READONLY);
     EXPECT_EQ(TextOf(memo), L"");
   }
-  // The forms' font: Tahoma, 8 points at the window's DPI.
+  // The forms' font at the window's DPI.
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.Memo1, WM_GETFONT, 0, 0)), sizeof font,
              &font);
-  EXPECT_STREQ(font.lfFaceName, L"Tahoma");
-  EXPECT_EQ(font.lfHeight, -dpi(11));
+  const std::u16string_view face = forms::layout::kFontFace;
+  EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(face.begin(), face.end()));
+  EXPECT_EQ(font.lfHeight, -dpi(forms::layout::kFontPixelHeight));
 }
 
 TEST_F(MainWindowTest, MenuWithItsCaptions) {

@@ -85,10 +85,10 @@ RECT RectInParent(HWND control) {
 void ExpectPlaces(const Dpi& dpi, std::span<const Place> places) {
   for (const Place& place : places) {
     const RECT at = RectInParent(place.control);
-    EXPECT_EQ(at.left, dpi(place.left)) << place.name;
-    EXPECT_EQ(at.top, dpi(place.top)) << place.name;
-    EXPECT_EQ(at.right - at.left, dpi(place.width)) << place.name;
-    EXPECT_EQ(at.bottom - at.top, dpi(place.height)) << place.name;
+    EXPECT_EQ(at.left, dpi(place.place.left)) << place.name;
+    EXPECT_EQ(at.top, dpi(place.place.top)) << place.name;
+    EXPECT_EQ(at.right - at.left, dpi(place.place.width)) << place.name;
+    EXPECT_EQ(at.bottom - at.top, dpi(place.place.height)) << place.name;
   }
 }
 

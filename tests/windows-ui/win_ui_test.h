@@ -55,7 +55,7 @@ RECT RectInParent(HWND control);
 struct Place {
   const char* name;
   HWND control;
-  int left, top, width, height;
+  forms::layout::Rect place;
 };
 // Every control stands at its place, scaled by the window's DPI.
 void ExpectPlaces(const Dpi& dpi, std::span<const Place> places);

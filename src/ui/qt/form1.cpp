@@ -6,17 +6,21 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "forms/form_layout.h"
 #include "forms/form_texts.h"
+#include "forms/splash_picture.h"
 #include "ui/qt/form_font.h"
-#include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/passphrase_box.h"
 #include "ui/qt/picture_window.h"
+#include "ui/qt/qt_strings.h"
 #include "ui/qt/splash_picture.h"
 #include "ui/qt/window_place.h"
 
 namespace yanzhou::ui {
 namespace {
+
+namespace layout = forms::layout::form1;
 
 // The memos never wrap and show no scroll bars.
 Memo* NewMemo(QWidget* parent, const QString& name, QRect geometry) {
@@ -64,7 +68,8 @@ class StartUpOnWidgets final : public forms::StartUpView {
   // An installed program started elsewhere finds the picture installed with it.
   std::optional<std::u16string> LoadPicture(const std::string& path) override {
     QLabel& img1 = AddPictureControl(*customform1_);
-    const QString picture = FromPath(SplashPicturePath(path, InstalledDataFolder()));
+    const QString picture =
+        FromPath(forms::SplashPicturePath(path, InstalledDataFolder()).string());
     std::optional<std::u16string> failure;
     if (const std::optional<QString> reason = ui::LoadPicture(img1, picture)) {
       failure = ToU16(QStringLiteral("Cannot open file \"%1\". %2").arg(picture, *reason));
@@ -108,8 +113,8 @@ TForm1::~TForm1() {
   workerControls_->Release();
 }
 
-// A fixed 816 × 468 client area; the controls sit where the layout puts them, later ones
-// drawn over earlier ones.
+// A client area of fixed size; the controls sit where the layout puts them, later ones drawn
+// over earlier ones.
 void TForm1::LayOut() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromU16(forms::kMainWindowCaption));
@@ -120,25 +125,30 @@ void TForm1::LayOut() {
   setFont(FormFont());
 
   auto* client = new QWidget(this);
-  client->setFixedSize(816, 468);
+  client->setFixedSize(ToQSize(layout::kClient));
   setCentralWidget(client);
 
   Image1 = new QLabel(client);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(-16, -16, 841, 476);
+  Image1->setGeometry(ToQRect(layout::kImage1));
   Image1->setScaledContents(true);
   Image1->setPixmap(QPixmap(QStringLiteral(":/assets/background.jpg")));
-  Label1 = NewLabel(client, QStringLiteral("Label1"), forms::kLabel1Text, {120, 392});
-  Label2 = NewLabel(client, QStringLiteral("Label2"), forms::kLabel2Text, {168, 56});
-  Label3 = NewLabel(client, QStringLiteral("Label3"), forms::kLabel3Text, {552, 56});
+  Label1 =
+      NewLabel(client, QStringLiteral("Label1"), forms::kLabel1Text, ToQPoint(layout::kLabel1));
+  Label2 = NewLabel(client, QStringLiteral("Label2"), forms::kLabel2Text,
+                    ToQPoint({layout::kLabel2.left, layout::kLabel2.top}));
+  Label3 = NewLabel(client, QStringLiteral("Label3"), forms::kLabel3Text,
+                    ToQPoint({layout::kLabel3.left, layout::kLabel3.top}));
   ProgressBar1 = new ProgressBar(client);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setGeometry(0, 435, 889, 33);
-  ProgressBar1->setRange(0, 20983);
+  ProgressBar1->setGeometry(ToQRect(layout::kProgressBar1));
+  ProgressBar1->setRange(0, layout::kProgressMaximum);
   ProgressBar1->setValue(0);
-  Memo2 = NewMemo(client, QStringLiteral("Memo2"), {456, 96, 257, 249});
-  Memo1 = NewMemo(client, QStringLiteral("Memo1"), {80, 96, 257, 249});
-  setTabOrder(Memo2, Memo1);
+  Memo2 = NewMemo(client, QStringLiteral("Memo2"), ToQRect(layout::kMemo2));
+  Memo1 = NewMemo(client, QStringLiteral("Memo1"), ToQRect(layout::kMemo1));
+  for (size_t index = 0; index + 1 < layout::kTabOrder.size(); ++index) {
+    setTabOrder(Control(layout::kTabOrder[index]), Control(layout::kTabOrder[index + 1]));
+  }
   // Screen readers name each box by its label.
   Label2->setBuddy(Memo1);
   Label3->setBuddy(Memo2);
@@ -166,6 +176,16 @@ void TForm1::FormCreate(ApplicationObject& application) {
   adjustSize();
   const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
   PlaceWhollyOnScreen(*this, workArea, workArea);
+}
+
+QWidget* TForm1::Control(forms::layout::form1::Control control) const {
+  switch (control) {
+    case layout::Control::Memo2:
+      return Memo2;
+    case layout::Control::Memo1:
+      return Memo1;
+  }
+  return nullptr;
 }
 
 bool TForm1::SourceIsEmpty() {

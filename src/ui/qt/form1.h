@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <memory>
 
+#include "forms/form_layout.h"
 #include "forms/main_window_logic.h"
 #include "ui/qt/memo.h"
 #include "ui/qt/progress_bar.h"
@@ -73,6 +74,8 @@ class TForm1 : public QMainWindow, private forms::MainWindowView {
 
  private:
   void LayOut();
+  // The widget that stands for a control of the layout.
+  QWidget* Control(forms::layout::form1::Control control) const;
   void BuildMenu();
   void FormCreate(ApplicationObject& application);
 

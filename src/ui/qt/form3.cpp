@@ -4,16 +4,19 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "forms/form_layout.h"
 #include "forms/form_texts.h"
 #include "ui/qt/form_font.h"
-#include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/passphrase_box.h"
+#include "ui/qt/qt_strings.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/window_place.h"
 
 namespace yanzhou::ui {
 namespace {
+
+namespace layout = forms::layout::form3;
 
 constexpr int kPathRole = Qt::UserRole;
 
@@ -45,11 +48,11 @@ void TForm3::LayOut() {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(FromU16(forms::kChooserCaption));
   setFont(FormFont());
-  resize(458, 267);
+  resize(ToQSize(layout::kClient));
 
   DirectoryListBox1 = new QTreeWidget(this);
   DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-  DirectoryListBox1->setGeometry(16, 33, 273, 177);
+  DirectoryListBox1->setGeometry(ToQRect(layout::kDirectoryListBox1));
   DirectoryListBox1->setHeaderHidden(true);
   DirectoryListBox1->setRootIsDecorated(false);
   DirectoryListBox1->setItemsExpandable(false);
@@ -64,17 +67,17 @@ void TForm3::LayOut() {
   openFolderIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
   DriveComboBox1 = new QComboBox(this);
   DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-  DriveComboBox1->setGeometry(16, 8, 273, 19);
+  DriveComboBox1->setGeometry(ToQRect(layout::kDriveComboBox1));
   FileListBox1 = new QListWidget(this);
   FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-  FileListBox1->setGeometry(295, 8, 146, 202);
+  FileListBox1->setGeometry(ToQRect(layout::kFileListBox1));
   FileListBox1->setUniformItemSizes(true);
   Button1 = new QPushButton(FromU16(forms::kOkCaption), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(190, 226, 75, 25);
-  setTabOrder(DirectoryListBox1, DriveComboBox1);
-  setTabOrder(DriveComboBox1, FileListBox1);
-  setTabOrder(FileListBox1, Button1);
+  Button1->setGeometry(ToQRect(layout::kButton1));
+  for (size_t index = 0; index + 1 < layout::kTabOrder.size(); ++index) {
+    setTabOrder(Control(layout::kTabOrder[index]), Control(layout::kTabOrder[index + 1]));
+  }
 
   connect(DirectoryListBox1, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { EnterFolderLater(*item); });
@@ -87,6 +90,20 @@ void TForm3::LayOut() {
     if (!FileListBox1->selectedItems().isEmpty()) FileListBox1Change();
   });
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+QWidget* TForm3::Control(forms::layout::form3::Control control) const {
+  switch (control) {
+    case layout::Control::DirectoryListBox1:
+      return DirectoryListBox1;
+    case layout::Control::DriveComboBox1:
+      return DriveComboBox1;
+    case layout::Control::FileListBox1:
+      return FileListBox1;
+    case layout::Control::Button1:
+      return Button1;
+  }
+  return nullptr;
 }
 
 QString TForm3::Directory() const {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "forms/folder_chooser_model.h"
+#include "forms/form_layout.h"
 #include "workeroperations/worker_operations.h"
 
 namespace yanzhou::ui {
@@ -59,6 +60,8 @@ class TForm3 : public QWidget, private forms::FolderChooserView {
 
  private:
   void LayOut();
+  // The widget that stands for a control of the layout.
+  QWidget* Control(forms::layout::form3::Control control) const;
   void FillDrives();
   void FillDirectories();
   void EnterFolderLater(const QTreeWidgetItem& item);

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "ui/qt/memo_accessible.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -214,6 +214,10 @@ void Memo::focusOutEvent(QFocusEvent* event) {
   blink_.stop();
   caretShown_ = false;
   viewport()->update(CaretUpdateRect());
+}
+
+QString MemoText(const Memo& memo) {
+  return FromU16(forms::MemoDocument::WithCrLf(ToU16(memo.toPlainText())));
 }
 
 }  // namespace yanzhou::ui

@@ -142,4 +142,8 @@ class Memo : public QAbstractScrollArea {
   QPointF pressedAt_;  // where a press on the selection may start dragging it
 };
 
+// A text box's whole text as a Windows memo gives it: CR LF between lines, and after the last
+// line only where the text itself ends with a line break.
+QString MemoText(const Memo& memo);
+
 }  // namespace yanzhou::ui

@@ -6,7 +6,7 @@
 #include <QMimeData>
 
 #include "ui/qt/memo.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "ui/qt/memo.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ui/qt/memo.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui {
 namespace {

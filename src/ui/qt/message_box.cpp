@@ -1,7 +1,6 @@
 #include "ui/qt/message_box.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -9,9 +8,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "ui/qt/qt_strings.h"
 #include "ui/qt/taskbar.h"
 
 namespace yanzhou::ui {
@@ -24,20 +25,6 @@ MessageBoxTestHook* activeHook = nullptr;
 // What the window manager's title bar needs beside the caption: the icon and three buttons.
 constexpr int kTitleBarRoom = 160;
 constexpr QPoint kCascadeStep{24, 24};
-
-const char* KindName(BoxKind kind) {
-  switch (kind) {
-    case BoxKind::Command:
-      return "command";
-    case BoxKind::Worker:
-      return "worker";
-    case BoxKind::About:
-      return "about";
-    case BoxKind::Error:
-      return "error";
-  }
-  return "";
-}
 
 // The program's boxes on the screen, in the order they opened.
 std::vector<QPointer<QMessageBox>>& OpenBoxes() {
@@ -60,8 +47,8 @@ class ProgramBox final : public QMessageBox {
     QMessageBox::showEvent(event);
     Place();
     if (parentWidget() != nullptr) KeepOutOfTaskbar(*this);
-    qCInfo(boxLog).noquote() << KindName(kind_) << "box |" << windowTitle() << '|' << text() << '|'
-                             << button(QMessageBox::Ok)->text();
+    qCInfo(boxLog).noquote() << forms::KindName(kind_) << "box |" << windowTitle() << '|' << text()
+                             << '|' << button(QMessageBox::Ok)->text();
   }
 
  private:
@@ -118,7 +105,9 @@ void ShowModal(QMessageBox::Icon icon, const QString& text, QWidget* owner, BoxK
 }  // namespace
 
 QString TitleOfProgramFile(const QString& programFilePath) {
-  return QFileInfo(programFilePath).fileName().section(QLatin1Char('.'), 0, 0);
+  const std::u16string title =
+      forms::TitleOfProgramFile(std::filesystem::path(ToU16(programFilePath)));
+  return FromU16(title);
 }
 
 QString ApplicationTitle() {
@@ -126,8 +115,17 @@ QString ApplicationTitle() {
 }
 
 QWidget* WorkerBoxOwner(QWidget* chooser, QWidget* mainWindow) {
-  if (chooser != nullptr && chooser->isVisible() && !chooser->isMinimized()) return chooser;
-  return mainWindow;
+  const forms::ChooserState state{chooser != nullptr && chooser->isVisible(),
+                                  chooser != nullptr && chooser->isMinimized()};
+  switch (forms::OwnerOfBox(BoxKind::Worker, forms::BoxOwner::MainWindow, state)) {
+    case forms::BoxOwner::Chooser:
+      return chooser;
+    case forms::BoxOwner::MainWindow:
+      return mainWindow;
+    case forms::BoxOwner::None:
+      break;
+  }
+  return nullptr;
 }
 
 void MessageBox::Command(const QString& text, QWidget* owner) {
@@ -147,6 +145,7 @@ QMessageBox* MessageBox::Worker(const QString& text, QWidget* owner, std::functi
   return box;
 }
 
+// It belongs to no window (forms::OwnerOfBox).
 void MessageBox::About(const QString& caption, const QString& text) {
   QMessageBox* box = ModelessBox(caption, text, nullptr, BoxKind::About);
   box->show();
@@ -174,43 +173,27 @@ void MessageBoxTestHook::Opened(QMessageBox& box, BoxKind kind) {
       [widget = QPointer<QMessageBox>(&box), kind] {
         MessageBoxTestHook* hook = activeHook;
         if (hook == nullptr || widget == nullptr) return;
-        hook->boxes_.push_back({kind, widget->windowTitle(), widget->text(), widget});
-        if (hook->whenOpened_) hook->whenOpened_(hook->boxes_.back());
-        const bool modal = kind == BoxKind::Command || kind == BoxKind::Error;
-        if (modal || !hook->holdModeless_) widget->button(QMessageBox::Ok)->click();
+        hook->record_.Record({kind, widget->windowTitle(), widget->text(), widget});
       },
       Qt::QueuedConnection);
 }
 
+bool MessageBoxTestHook::IsOpen(const Box& box) const {
+  return box.widget != nullptr && box.widget->isVisible();
+}
+
+void MessageBoxTestHook::PressOk(const Box& box) {
+  if (box.widget != nullptr) box.widget->button(QMessageBox::Ok)->click();
+}
+
 QStringList MessageBoxTestHook::Texts() const {
-  QStringList texts;
-  for (const Box& box : boxes_) texts.append(box.text);
-  return texts;
+  const std::vector<QString> texts = record_.Texts();
+  return QStringList(texts.begin(), texts.end());
 }
 
 QStringList MessageBoxTestHook::OpenTexts() const {
-  QStringList texts;
-  for (const Box& box : boxes_) {
-    if (box.widget != nullptr && box.widget->isVisible()) texts.append(box.text);
-  }
-  return texts;
-}
-
-bool MessageBoxTestHook::Answer(const QString& text) {
-  for (const Box& box : boxes_) {
-    if (box.widget != nullptr && box.widget->isVisible() && box.text == text) {
-      box.widget->button(QMessageBox::Ok)->click();
-      return true;
-    }
-  }
-  return false;
-}
-
-void MessageBoxTestHook::AnswerAll() {
-  for (const Box& box : boxes_) {
-    if (box.widget != nullptr && box.widget->isVisible())
-      box.widget->button(QMessageBox::Ok)->click();
-  }
+  const std::vector<QString> texts = record_.OpenTexts();
+  return QStringList(texts.begin(), texts.end());
 }
 
 }  // namespace yanzhou::ui

@@ -2,24 +2,23 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
+
+#include "forms/box_test_record.h"
+#include "forms/message_box_rules.h"
 
 class QMessageBox;
 class QWidget;
 
 namespace yanzhou::ui {
 
+using forms::BoxKind;
+
 // The caption of the program's boxes: the program file's name up to its first dot.
 QString ApplicationTitle();
 QString TitleOfProgramFile(const QString& programFilePath);
-
-enum class BoxKind {
-  Command,  // a command's own message: modal for the program's windows
-  Worker,   // a worker's message: holds up only that worker
-  About,    // the About box: no owner, blocks nothing
-  Error,    // the platform's error box
-};
 
 // Every message box of the program opens here, so that tests can see and answer them. Each
 // box has the given text, which can be selected and copied, and one OK button; it is at least
@@ -44,17 +43,20 @@ class MessageBox {
 // minimised), else the main window.
 QWidget* WorkerBoxOwner(QWidget* chooser, QWidget* mainWindow);
 
+// A box as the test hook recorded it.
+struct RecordedBox {
+  BoxKind kind;
+  QString caption;
+  QString text;
+  QPointer<QMessageBox> widget;
+};
+
 // While one exists, every box is recorded as it opens and answered at once, unless the test
 // holds boxes of some kinds open to answer them itself. Main thread only. On destruction it
 // closes every box still open.
-class MessageBoxTestHook {
+class MessageBoxTestHook final : private forms::BoxTestRecord<RecordedBox>::Screen {
  public:
-  struct Box {
-    BoxKind kind;
-    QString caption;
-    QString text;
-    QPointer<QMessageBox> widget;
-  };
+  using Box = RecordedBox;
 
   MessageBoxTestHook();
   ~MessageBoxTestHook();
@@ -63,24 +65,25 @@ class MessageBoxTestHook {
 
   // Worker and About boxes stay open until answered. Modal boxes are always answered, since
   // the code that opened them waits for them.
-  void HoldModelessBoxes(bool hold) { holdModeless_ = hold; }
+  void HoldModelessBoxes(bool hold) { record_.HoldModelessBoxes(hold); }
   // Runs when a box has appeared, before it is answered.
-  void WhenOpened(std::function<void(const Box&)> look) { whenOpened_ = std::move(look); }
+  void WhenOpened(std::function<void(const Box&)> look) { record_.WhenShown(std::move(look)); }
 
-  const std::vector<Box>& Boxes() const { return boxes_; }
+  const std::vector<Box>& Boxes() const { return record_.Boxes(); }
   QStringList Texts() const;
   QStringList OpenTexts() const;
   // Closes the box that is open with this text, as its OK button does. False if there is none.
-  bool Answer(const QString& text);
-  void AnswerAll();
+  bool Answer(const QString& text) { return record_.Answer(text); }
+  void AnswerAll() { record_.AnswerAll(); }
 
   // Used by MessageBox.
   static void Opened(QMessageBox& box, BoxKind kind);
 
  private:
-  bool holdModeless_ = false;
-  std::function<void(const Box&)> whenOpened_;
-  std::vector<Box> boxes_;
+  bool IsOpen(const Box& box) const override;
+  void PressOk(const Box& box) override;
+
+  forms::BoxTestRecord<Box> record_{*this};
 };
 
 }  // namespace yanzhou::ui

@@ -8,7 +8,7 @@
 
 #include "forms/form_texts.h"
 #include "ui/qt/form_font.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui {
 namespace {

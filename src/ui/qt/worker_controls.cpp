@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "ui/qt/memo_text.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui {
 

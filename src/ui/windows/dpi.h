@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "forms/form_layout.h"
+
 namespace yanzhou::ui {
 
 inline constexpr UINT kLayoutDpi = 96;
@@ -26,9 +28,15 @@ Dpi DpiOf(HWND window);
 
 // Moves a child control to its layout place, scaled.
 void PlaceControl(HWND control, const Dpi& dpi, int left, int top, int width, int height);
+inline void PlaceControl(HWND control, const Dpi& dpi, forms::layout::Rect place) {
+  PlaceControl(control, dpi, place.left, place.top, place.width, place.height);
+}
 
 // The outer size of a top-level window whose client area is width × height layout pixels.
 SIZE WindowSizeForClient(HWND window, const Dpi& dpi, int width, int height);
+inline SIZE WindowSizeForClient(HWND window, const Dpi& dpi, forms::layout::Size client) {
+  return WindowSizeForClient(window, dpi, client.width, client.height);
+}
 
 // Where a window of this size stands centred on the work area of the monitor of `beside`
 // (the primary monitor when `beside` is null), wholly on it or from its top-left corner.

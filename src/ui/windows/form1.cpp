@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include "forms/form_layout.h"
 #include "forms/form_texts.h"
+#include "forms/splash_picture.h"
 #include "platform/wide_text_windows.h"
 #include "ui/windows/background.h"
 #include "ui/windows/form_font.h"
@@ -10,20 +12,15 @@
 #include "ui/windows/memo_keys.h"
 #include "ui/windows/message_box.h"
 #include "ui/windows/passphrase_box.h"
-#include "ui/windows/splash_picture.h"
 #include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
 namespace {
 
 constexpr wchar_t kClassName[] = L"YanzhouForm1";
-constexpr int kClientWidth = 816;
-constexpr int kClientHeight = 468;
-// Image1 overhangs the client area on the left, top and right.
-constexpr RECT kImage1{-16, -16, -16 + 841, -16 + 476};
-constexpr int kProgressMaximum = 20983;
-constexpr UINT kWakeMessage = WM_APP + 1;
-constexpr UINT_PTR kQueueTimer = 1;
+namespace layout = forms::layout::form1;
+constexpr RECT kImage1{layout::kImage1.left, layout::kImage1.top, layout::kImage1.Right(),
+                       layout::kImage1.Bottom()};
 
 enum ControlId : int { kLabel1 = 201, kLabel2, kLabel3, kProgressBar1, kMemo2, kMemo1 };
 
@@ -41,54 +38,65 @@ HWND NewLabel(HWND parent, int id, std::u16string_view text) {
   return CreateControl(L"STATIC", Wide(text).c_str(), SS_LEFT | SS_NOPREFIX, parent, id);
 }
 
-// The width and height a label takes for its text in its font, as a label that grows with it.
-SIZE LabelSize(HWND label) {
-  const std::wstring text = WindowText(label);
-  HDC context = GetDC(label);
-  const HGDIOBJ previous =
-      SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-  RECT bounds{};
-  DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &bounds,
-            DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-  SelectObject(context, previous);
-  ReleaseDC(label, context);
-  return {bounds.right, bounds.bottom};
-}
+// Win32's part of start-up: the picture window and its picture, the error box and the status
+// line.
+class StartUpOnWindows final : public forms::StartUpView {
+ public:
+  StartUpOnWindows(PictureWindow& customform1, HWND mainWindow, HWND label1,
+                   std::wstring programFolder)
+      : customform1_(customform1),
+        mainWindow_(mainWindow),
+        label1_(label1),
+        programFolder_(std::move(programFolder)) {}
 
-RECT RectInParent(HWND control) {
-  RECT area{};
-  GetWindowRect(control, &area);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&area), 2);
-  return area;
-}
+  void ShowPictureWindow() override { customform1_.Show(mainWindow_); }
+
+  // An installed program started from its shortcut finds the picture installed beside it.
+  std::optional<std::u16string> LoadPicture(const std::string& path) override {
+    const std::wstring picture =
+        forms::SplashPicturePath(platform::WideFromUtf8(path), programFolder_).wstring();
+    if (const std::optional<std::wstring> failure = customform1_.Load(picture)) {
+      return FromWide(*failure);
+    }
+    return std::nullopt;
+  }
+
+  void ShowErrorBox(const std::u16string& text) override {
+    MessageBox::Error(mainWindow_, Wide(text));
+  }
+
+  void SetStatus(const std::u16string& text) override { SetGrowingLabelText(label1_, Wide(text)); }
+
+ private:
+  PictureWindow& customform1_;
+  HWND mainWindow_;
+  HWND label1_;
+  std::wstring programFolder_;
+};
 
 }  // namespace
 
 TForm1::TForm1(PictureWindow& customform1, std::function<void()> showChooser,
                std::wstring programFolder)
-    : customform1_(customform1),
-      showChooser_(std::move(showChooser)),
-      programFolder_(std::move(programFolder)) {
+    : showChooser_(std::move(showChooser)) {
   CreateNative(kClassName, Wide(forms::kMainWindowCaption).c_str(),
                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
                nullptr, nullptr);
   BuildMenu();
   CreateControls();
   LayOut();
-  forms::WorkerControlsView& controls = *this;
-  forms::MainThreadWaker& waker = *this;
+  workerControls_ = std::make_unique<WorkerControls>(
+      WorkerControlWindows{Handle(), Memo1, Memo2, ProgressBar1, Label1});
   forms::MainWindowView& view = *this;
-  forms::StartUpView& startUp = *this;
-  operations_ = forms::MainThreadOperations::Create(controls, waker);
-  logic_ = std::make_unique<forms::MainWindowLogic>(view, operations_);
+  logic_ = std::make_unique<forms::MainWindowLogic>(view, workerControls_->Operations());
+  StartUpOnWindows startUp(customform1, Handle(), Label1, std::move(programFolder));
   logic_->FormCreate(startUp);
-  PlaceWindow(
-      CentredOnScreen(Handle(), WindowSizeForClient(Handle(), dpi_, kClientWidth, kClientHeight)));
+  PlaceWindow(CentredOnScreen(Handle(), WindowSizeForClient(Handle(), dpi_, layout::kClient)));
 }
 
 // A window still open (tests end that way) lets the workers go here; otherwise WM_DESTROY did.
 TForm1::~TForm1() {
-  if (Handle() != nullptr && operations_) operations_->Release();
+  if (Handle() != nullptr && workerControls_) workerControls_->Release();
 }
 
 void TForm1::Show() {
@@ -97,19 +105,21 @@ void TForm1::Show() {
   UpdateWindow(Handle());
 }
 
-// Back to front, as the layout stacks them; Memo2 before Memo1 in the tab order.
+// Back to front, as the layout stacks them; the memos pass Tab on in the layout's order.
 void TForm1::CreateControls() {
   Label1 = NewLabel(Handle(), kLabel1, forms::kLabel1Text);
   Label2 = NewLabel(Handle(), kLabel2, forms::kLabel2Text);
   Label3 = NewLabel(Handle(), kLabel3, forms::kLabel3Text);
   ProgressBar1 = CreateControl(PROGRESS_CLASSW, nullptr, 0, Handle(), kProgressBar1);
-  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, kProgressMaximum);
+  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, layout::kProgressMaximum);
   SendMessageW(ProgressBar1, PBM_SETSTEP, 1, 0);
   SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
   Memo2 = NewMemo(Handle(), kMemo2);
   Memo1 = NewMemo(Handle(), kMemo1);
-  PassTabTo(Memo2, Memo1);
-  PassTabTo(Memo1, Memo2);
+  for (size_t index = 0; index < layout::kTabOrder.size(); ++index) {
+    const size_t next = (index + 1) % layout::kTabOrder.size();
+    PassTabTo(Control(layout::kTabOrder[index]), Control(layout::kTabOrder[next]));
+  }
 }
 
 // No keyboard shortcuts: the captions carry no accelerator.
@@ -143,20 +153,31 @@ void TForm1::LayOut() {
       image1_ ? GdiObject<HBRUSH>(CreatePatternBrush(image1_.get())) : GdiObject<HBRUSH>();
 
   const SIZE label1 = LabelSize(Label1);
-  SetWindowPos(Label1, nullptr, dpi_(120), dpi_(392), label1.cx, label1.cy, SWP_NOZORDER);
-  PlaceControl(Label2, dpi_, 168, 56, 24, 13);
-  PlaceControl(Label3, dpi_, 552, 56, 36, 13);
-  PlaceControl(ProgressBar1, dpi_, 0, 435, 889, 33);
-  PlaceControl(Memo2, dpi_, 456, 96, 257, 249);
-  PlaceControl(Memo1, dpi_, 80, 96, 257, 249);
+  SetWindowPos(Label1, nullptr, dpi_(layout::kLabel1.left), dpi_(layout::kLabel1.top), label1.cx,
+               label1.cy, SWP_NOZORDER);
+  PlaceControl(Label2, dpi_, layout::kLabel2);
+  PlaceControl(Label3, dpi_, layout::kLabel3);
+  PlaceControl(ProgressBar1, dpi_, layout::kProgressBar1);
+  PlaceControl(Memo2, dpi_, layout::kMemo2);
+  PlaceControl(Memo1, dpi_, layout::kMemo1);
 
   InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+HWND TForm1::Control(forms::layout::form1::Control control) const {
+  switch (control) {
+    case layout::Control::Memo2:
+      return Memo2;
+    case layout::Control::Memo1:
+      return Memo1;
+  }
+  return nullptr;
 }
 
 // Size and place in one step: a window manager may cut down a window that would, for a
 // moment, stand partly off the screen.
 void TForm1::PlaceWindow(POINT at) {
-  const SIZE size = WindowSizeForClient(Handle(), dpi_, kClientWidth, kClientHeight);
+  const SIZE size = WindowSizeForClient(Handle(), dpi_, layout::kClient);
   SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -180,17 +201,8 @@ LRESULT TForm1::LabelColours(HDC context, HWND label) {
   return reinterpret_cast<LRESULT>(labelBrush_.get());
 }
 
-// A label that grows with its text; what it covered before is painted afresh.
-void TForm1::SetLabelText(HWND label, const std::wstring& text) {
-  const RECT before = RectInParent(label);
-  SetWindowTextW(label, text.c_str());
-  const SIZE size = LabelSize(label);
-  SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(Handle(), &before, TRUE);
-  InvalidateRect(label, nullptr, TRUE);
-}
-
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (workerControls_ && workerControls_->OnQueueMessage(message, wParam)) return 0;
   switch (message) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
@@ -228,15 +240,6 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    case kWakeMessage:
-      if (operations_) operations_->Woken();
-      return 0;
-    case WM_TIMER:
-      if (wParam == kQueueTimer) {
-        KillTimer(Handle(), kQueueTimer);
-        if (operations_) operations_->TimerDue();
-      }
-      return 0;
     case WM_DPICHANGED: {
       LayOut();
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -249,7 +252,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       // Waiting workers go on without the window; the queue wakes it no more.
-      operations_->Release();
+      workerControls_->Release();
       PostQuitMessage(0);
       return 0;
     default:
@@ -292,66 +295,6 @@ void TForm1::ShowAboutBox(const std::u16string& caption, const std::u16string& t
 
 void TForm1::CloseWindow() {
   SendMessageW(Handle(), WM_CLOSE, 0, 0);
-}
-
-void TForm1::ShowPictureWindow() {
-  customform1_.Show(Handle());
-}
-
-// An installed program started from its shortcut finds the picture installed beside it.
-std::optional<std::u16string> TForm1::LoadPicture(const std::string& path) {
-  const std::wstring picture = SplashPicturePath(platform::WideFromUtf8(path), programFolder_);
-  if (const std::optional<std::wstring> failure = customform1_.Load(picture)) {
-    return FromWide(*failure);
-  }
-  return std::nullopt;
-}
-
-void TForm1::ShowErrorBox(const std::u16string& text) {
-  MessageBox::Error(Handle(), Wide(text));
-}
-
-void TForm1::SetStatus(const std::u16string& text) {
-  SetLabelText(Label1, Wide(text));
-}
-
-// The memo gives CR LF between lines, as the worker operations give the text.
-std::u16string TForm1::SourceText() {
-  return FromWide(WindowText(Memo1));
-}
-
-void TForm1::ShowDecryptedText(const std::u16string& text) {
-  SetWindowTextW(Memo2, (Wide(text) + L"\r\n").c_str());
-}
-
-// The bar keeps its position between 0 and its maximum itself.
-void TForm1::SetProgressMaximum(int maximum) {
-  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, maximum);
-}
-
-void TForm1::SetProgressPosition(int position) {
-  SendMessageW(ProgressBar1, PBM_SETPOS, position, 0);
-}
-
-void TForm1::AdvanceProgress(int steps) {
-  SendMessageW(ProgressBar1, PBM_DELTAPOS, steps, 0);
-}
-
-void TForm1::OpenWorkerBox(const std::u16string& text, std::function<void()> closed) {
-  MessageBox::Worker(Handle(), Wide(text), std::move(closed));
-}
-
-// Any thread.
-void TForm1::Wake() {
-  PostMessageW(Handle(), kWakeMessage, 0, 0);
-}
-
-void TForm1::StartTimer(std::chrono::milliseconds delay) {
-  SetTimer(Handle(), kQueueTimer, static_cast<UINT>(delay.count()), nullptr);
-}
-
-void TForm1::StopTimer() {
-  KillTimer(Handle(), kQueueTimer);
 }
 
 }  // namespace yanzhou::ui

@@ -5,13 +5,14 @@
 #include <functional>
 #include <memory>
 
-#include "forms/main_thread_operations.h"
+#include "forms/form_layout.h"
 #include "forms/main_window_logic.h"
 #include "ui/windows/dpi.h"
 #include "ui/windows/focus_keeper.h"
 #include "ui/windows/gdi_object.h"
 #include "ui/windows/picture_window.h"
 #include "ui/windows/window_class.h"
+#include "ui/windows/worker_controls.h"
 
 namespace yanzhou::ui {
 
@@ -20,12 +21,8 @@ enum MenuCommand : int { kN5 = 105, kN6 = 106, kN7 = 107, kN8 = 108, kSealedEncr
 
 // The main window: the source text, the decrypted text, the status line, the progress bar and
 // the menu. It renders what the form logic says and forwards the user's actions to it; workers
-// report on its controls through the main-thread queue, which it wakes with a posted message.
-class TForm1 final : public NativeWindow,
-                     private forms::MainWindowView,
-                     private forms::StartUpView,
-                     private forms::WorkerControlsView,
-                     private forms::MainThreadWaker {
+// report on its controls through the worker controls, whose wake-ups come as its messages.
+class TForm1 final : public NativeWindow, private forms::MainWindowView {
  public:
   // Creates the window, hidden, and runs FormCreate: the encryption locks, the picture window
   // `customform1`, the workspace folders. `showChooser` shows the folder chooser. Where the
@@ -52,11 +49,12 @@ class TForm1 final : public NativeWindow,
   void BuildMenu();
   // Places every control for the window's DPI.
   void LayOut();
+  // The control that stands for one of the layout's.
+  HWND Control(forms::layout::form1::Control control) const;
   // Places the window with its client area of the layout's size at the window's DPI.
   void PlaceWindow(POINT at);
   void PaintBackground(HDC context);
   LRESULT LabelColours(HDC context, HWND label);
-  void SetLabelText(HWND label, const std::wstring& text);
 
   // forms::MainWindowView
   bool SourceIsEmpty() override;
@@ -68,32 +66,14 @@ class TForm1 final : public NativeWindow,
   void ShowFolderChooser() override;
   void ShowAboutBox(const std::u16string& caption, const std::u16string& text) override;
   void CloseWindow() override;
-  // forms::StartUpView
-  void ShowPictureWindow() override;
-  std::optional<std::u16string> LoadPicture(const std::string& path) override;
-  void ShowErrorBox(const std::u16string& text) override;
-  void SetStatus(const std::u16string& text) override;
-  // forms::WorkerControlsView
-  std::u16string SourceText() override;
-  void ShowDecryptedText(const std::u16string& text) override;
-  void SetProgressMaximum(int maximum) override;
-  void SetProgressPosition(int position) override;
-  void AdvanceProgress(int steps) override;
-  void OpenWorkerBox(const std::u16string& text, std::function<void()> closed) override;
-  // forms::MainThreadWaker
-  void Wake() override;
-  void StartTimer(std::chrono::milliseconds delay) override;
-  void StopTimer() override;
 
-  PictureWindow& customform1_;
   std::function<void()> showChooser_;
-  std::wstring programFolder_;
   Dpi dpi_{kLayoutDpi};
   FocusKeeper focus_;
   GdiObject<HFONT> font_;
   GdiObject<HBITMAP> image1_;     // the background, at the window's DPI
   GdiObject<HBRUSH> labelBrush_;  // the background under the labels
-  std::shared_ptr<forms::MainThreadOperations> operations_;
+  std::unique_ptr<WorkerControls> workerControls_;
   std::unique_ptr<forms::MainWindowLogic> logic_;
 };
 

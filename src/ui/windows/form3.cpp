@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "forms/form_layout.h"
 #include "forms/form_texts.h"
 #include "platform/wide_text_windows.h"
 #include "ui/windows/form_font.h"
@@ -16,10 +17,7 @@
 namespace yanzhou::ui {
 namespace {
 
-constexpr wchar_t kClassName[] = L"YanzhouForm3";
-constexpr int kClientWidth = 458;
-constexpr int kClientHeight = 267;
-constexpr int kFileItemHeight = 13;
+namespace layout = forms::layout::form3;
 constexpr int kDriveListHeight = 200;  // the drop-down part of the drive selector
 constexpr wchar_t kIndent[] = L"  ";   // what each level of the directory list is indented by
 constexpr UINT kShownMessage = WM_APP + 2;
@@ -87,7 +85,7 @@ void DrawDirectoryItem(const DRAWITEMSTRUCT& item) {
 
 TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, HWND mainWindow)
     : mainWindow_(mainWindow) {
-  CreateNative(kClassName, Wide(forms::kChooserCaption).c_str(),
+  CreateNative(kChooserClassName, Wide(forms::kChooserCaption).c_str(),
                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, mainWindow, nullptr);
   MarkAsDialog(Handle());
   // Created in the tab order: the directory list first.
@@ -115,21 +113,49 @@ void TForm3::LayOut() {
   dpi_ = DpiOf(Handle());
   font_ = FormFont(dpi_);
   ApplyFont(Handle(), font_.get());
-  PlaceControl(DirectoryListBox1, dpi_, 16, 33, 273, 177);
-  PlaceControl(DriveComboBox1, dpi_, 16, 8, 273, 19 + kDriveListHeight);
+  OrderForTab();
+  PlaceControl(DirectoryListBox1, dpi_, layout::kDirectoryListBox1);
+  forms::layout::Rect drive = layout::kDriveComboBox1;
+  drive.height += kDriveListHeight;
+  PlaceControl(DriveComboBox1, dpi_, drive);
   // The selection field's height is set apart from the drop-down list's.
-  SendMessageW(DriveComboBox1, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), dpi_(19) - 6);
-  PlaceControl(FileListBox1, dpi_, 295, 8, 146, 202);
-  SendMessageW(FileListBox1, LB_SETITEMHEIGHT, 0, dpi_(kFileItemHeight));
+  SendMessageW(DriveComboBox1, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+               dpi_(layout::kDriveComboBox1.height) - 6);
+  PlaceControl(FileListBox1, dpi_, layout::kFileListBox1);
+  SendMessageW(FileListBox1, LB_SETITEMHEIGHT, 0, dpi_(layout::kListItemHeight));
   // The directory list draws its entries itself, in the same height as the file list's.
-  SendMessageW(DirectoryListBox1, LB_SETITEMHEIGHT, 0, dpi_(kFileItemHeight));
-  PlaceControl(Button1, dpi_, 190, 226, 75, 25);
+  SendMessageW(DirectoryListBox1, LB_SETITEMHEIGHT, 0, dpi_(layout::kListItemHeight));
+  PlaceControl(Button1, dpi_, layout::kButton1);
+}
+
+HWND TForm3::Control(forms::layout::form3::Control control) const {
+  switch (control) {
+    case layout::Control::DirectoryListBox1:
+      return DirectoryListBox1;
+    case layout::Control::DriveComboBox1:
+      return DriveComboBox1;
+    case layout::Control::FileListBox1:
+      return FileListBox1;
+    case layout::Control::Button1:
+      return Button1;
+  }
+  return nullptr;
+}
+
+// Tab and Shift+Tab follow the controls' order among the window's children.
+void TForm3::OrderForTab() {
+  HWND previous = HWND_TOP;
+  for (const layout::Control control : layout::kTabOrder) {
+    HWND window = Control(control);
+    SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = window;
+  }
 }
 
 void TForm3::ShowChooser() {
   if (!IsWindowVisible(Handle())) {
     focus_.Forget();  // a fresh showing starts in the directory list
-    const SIZE size = WindowSizeForClient(Handle(), dpi_, kClientWidth, kClientHeight);
+    const SIZE size = WindowSizeForClient(Handle(), dpi_, layout::kClient);
     const POINT at = CentredOver(mainWindow_, size);
     SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }

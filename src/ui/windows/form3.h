@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "forms/folder_chooser_model.h"
+#include "forms/form_layout.h"
 #include "ui/windows/dpi.h"
 #include "ui/windows/focus_keeper.h"
 #include "ui/windows/gdi_object.h"
 #include "ui/windows/window_class.h"
 
 namespace yanzhou::ui {
+
+// The folder chooser's window class, by which the main window finds it.
+inline constexpr wchar_t kChooserClassName[] = L"YanzhouForm3";
 
 // The folder chooser: a drive selector, the directory list (the folders from the root down to
 // the current one, then its sub-folders) and the file list, filled from the chooser's model;
@@ -40,6 +44,9 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(int id, int notification);
   void LayOut();
+  // The control that stands for one of the layout's.
+  HWND Control(forms::layout::form3::Control control) const;
+  void OrderForTab();
   void EnterListedFolder(int index);
   void ReleaseDirectoryList();
   static void DrawComplete(HWND list);

@@ -1,11 +1,18 @@
 #include "ui/windows/form_font.h"
 
+#include <string>
+
+#include "forms/form_layout.h"
+
 namespace yanzhou::ui {
 
 GdiObject<HFONT> FormFont(const Dpi& dpi) {
-  return GdiObject<HFONT>(CreateFontW(-dpi(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+  const std::u16string_view face = forms::layout::kFontFace;
+  const std::wstring faceName(face.begin(), face.end());
+  return GdiObject<HFONT>(CreateFontW(-dpi(forms::layout::kFontPixelHeight), 0, 0, 0, FW_NORMAL,
+                                      FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, faceName.c_str()));
 }
 
 GdiObject<HFONT> MessageFont(const Dpi& dpi) {

@@ -7,7 +7,7 @@
 
 namespace yanzhou::ui {
 
-// The forms' font: Tahoma of height −11 at 96 pixels per inch (8 points), scaled.
+// The forms' font at its pixel height, scaled to the DPI.
 GdiObject<HFONT> FormFont(const Dpi& dpi);
 
 // The font of message boxes at this DPI.

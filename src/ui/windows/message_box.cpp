@@ -1,10 +1,12 @@
 #include "ui/windows/message_box.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "ui/windows/box_window.h"
+#include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
 namespace {
@@ -134,10 +136,7 @@ bool DeclinesOfferedActivation(HWND window) {
 }
 
 std::wstring TitleOfProgramFile(std::wstring_view programFilePath) {
-  const size_t slash = programFilePath.find_last_of(L"\\/");
-  std::wstring_view name =
-      slash == std::wstring_view::npos ? programFilePath : programFilePath.substr(slash + 1);
-  return std::wstring(name.substr(0, name.find(L'.')));
+  return Wide(forms::TitleOfProgramFile(std::filesystem::path(programFilePath)));
 }
 
 std::wstring ApplicationTitle() {
@@ -177,7 +176,7 @@ MessageBoxTestHook::MessageBoxTestHook() {
 
 MessageBoxTestHook::~MessageBoxTestHook() {
   activeHook = nullptr;
-  for (const Box& box : boxes_) {
+  for (const Box& box : record_.Boxes()) {
     if (IsWindow(box.window)) DestroyWindow(box.window);
   }
 }
@@ -197,43 +196,17 @@ void MessageBoxTestHook::Shown(HWND box) {
   wchar_t caption[256] = {};
   GetWindowTextW(box, caption, 256);
   const bool ownerDisabled = hook->watched_ != nullptr && !IsWindowEnabled(hook->watched_);
-  hook->boxes_.push_back(
-      {pending->kind, caption, pending->text, box, GetWindow(box, GW_OWNER), ownerDisabled});
-  const BoxKind kind = pending->kind;
+  Box shown{pending->kind, caption, pending->text, box, GetWindow(box, GW_OWNER), ownerDisabled};
   hook->pending_.erase(pending);
-  if (hook->whenShown_) hook->whenShown_(hook->boxes_.back());
-  const bool modal = kind == BoxKind::Command || kind == BoxKind::Error;
-  if (modal ? !hook->leaveModal_ : !hook->holdModeless_) PostMessageW(box, WM_COMMAND, IDOK, 0);
+  hook->record_.Record(std::move(shown));
 }
 
-std::vector<std::wstring> MessageBoxTestHook::Texts() const {
-  std::vector<std::wstring> texts;
-  for (const Box& box : boxes_) texts.push_back(box.text);
-  return texts;
+bool MessageBoxTestHook::IsOpen(const Box& box) const {
+  return IsWindow(box.window) && IsWindowVisible(box.window);
 }
 
-std::vector<std::wstring> MessageBoxTestHook::OpenTexts() const {
-  std::vector<std::wstring> texts;
-  for (const Box& box : boxes_) {
-    if (IsWindow(box.window) && IsWindowVisible(box.window)) texts.push_back(box.text);
-  }
-  return texts;
-}
-
-bool MessageBoxTestHook::Answer(const std::wstring& text) {
-  for (const Box& box : boxes_) {
-    if (IsWindow(box.window) && box.text == text) {
-      PostMessageW(box.window, WM_COMMAND, IDOK, 0);
-      return true;
-    }
-  }
-  return false;
-}
-
-void MessageBoxTestHook::AnswerAll() {
-  for (const Box& box : boxes_) {
-    if (IsWindow(box.window)) PostMessageW(box.window, WM_COMMAND, IDOK, 0);
-  }
+void MessageBoxTestHook::PressOk(const Box& box) {
+  PostMessageW(box.window, WM_COMMAND, IDOK, 0);
 }
 
 }  // namespace yanzhou::ui

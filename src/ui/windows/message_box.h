@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "forms/box_test_record.h"
+#include "forms/message_box_rules.h"
+
 namespace yanzhou::ui {
 
 // Whether a window should decline the activation that the window manager offers it (Wine
@@ -24,12 +27,7 @@ void RunModalLoop(HWND window, HWND backTo, const std::function<bool()>& closed)
 std::wstring ApplicationTitle();
 std::wstring TitleOfProgramFile(std::wstring_view programFilePath);
 
-enum class BoxKind {
-  Command,  // a command's own message: modal for the program's windows
-  Worker,   // a worker's message: holds up only that worker
-  About,    // the About box: no owner, blocks nothing
-  Error,    // the error box of start-up
-};
+using forms::BoxKind;
 
 // Every message box of the program opens here, so that tests can see and answer them. Each
 // box has the given text and one 确定 button and opens centred on the screen.
@@ -50,16 +48,19 @@ class MessageBox {
 // While one exists, every box is recorded once it is on the screen and answered at once,
 // unless the test holds modeless boxes open to answer them itself. Main thread only. On
 // destruction it closes every box still open.
-class MessageBoxTestHook {
+// A box as the test hook recorded it.
+struct RecordedBox {
+  BoxKind kind;
+  std::wstring caption;  // as the window shows it
+  std::wstring text;
+  HWND window;
+  HWND owner;
+  bool ownerDisabled;  // whether the main window took no input while the box was shown
+};
+
+class MessageBoxTestHook final : private forms::BoxTestRecord<RecordedBox>::Screen {
  public:
-  struct Box {
-    BoxKind kind;
-    std::wstring caption;  // as the window shows it
-    std::wstring text;
-    HWND window;
-    HWND owner;
-    bool ownerDisabled;  // whether the main window took no input while the box was shown
-  };
+  using Box = RecordedBox;
 
   MessageBoxTestHook();
   ~MessageBoxTestHook();
@@ -68,20 +69,20 @@ class MessageBoxTestHook {
 
   // Worker and About boxes stay open until answered. Modal boxes are always answered, since
   // the code that opened them waits for them.
-  void HoldModelessBoxes(bool hold) { holdModeless_ = hold; }
+  void HoldModelessBoxes(bool hold) { record_.HoldModelessBoxes(hold); }
   // Leaves modal boxes too to the test, which answers them from the keyboard in WhenShown.
-  void LeaveModalBoxesOpen(bool leave) { leaveModal_ = leave; }
+  void LeaveModalBoxesOpen(bool leave) { record_.LeaveModalBoxesOpen(leave); }
   // Runs when a box is on the screen, before it is answered.
-  void WhenShown(std::function<void(const Box&)> look) { whenShown_ = std::move(look); }
+  void WhenShown(std::function<void(const Box&)> look) { record_.WhenShown(std::move(look)); }
   // The window whose enabled state each box records (the main window).
   void WatchWindow(HWND window) { watched_ = window; }
 
-  const std::vector<Box>& Boxes() const { return boxes_; }
-  std::vector<std::wstring> Texts() const;
-  std::vector<std::wstring> OpenTexts() const;
+  const std::vector<Box>& Boxes() const { return record_.Boxes(); }
+  std::vector<std::wstring> Texts() const { return record_.Texts(); }
+  std::vector<std::wstring> OpenTexts() const { return record_.OpenTexts(); }
   // Presses 确定 of the open box with this text. False if there is none.
-  bool Answer(const std::wstring& text);
-  void AnswerAll();
+  bool Answer(const std::wstring& text) { return record_.Answer(text); }
+  void AnswerAll() { record_.AnswerAll(); }
 
   // Used by MessageBox and the box window.
   static void Opened(HWND box, BoxKind kind, const std::wstring& text);
@@ -94,12 +95,12 @@ class MessageBoxTestHook {
     std::wstring text;
   };
 
-  bool holdModeless_ = false;
-  bool leaveModal_ = false;
+  bool IsOpen(const Box& box) const override;
+  void PressOk(const Box& box) override;
+
   HWND watched_ = nullptr;
-  std::function<void(const Box&)> whenShown_;
   std::vector<Pending> pending_;
-  std::vector<Box> boxes_;
+  forms::BoxTestRecord<Box> record_{*this};
 };
 
 }  // namespace yanzhou::ui

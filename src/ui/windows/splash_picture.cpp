@@ -19,17 +19,4 @@ std::wstring ProgramFolder() {
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
-// A folder or anything else in the picture's place still counts as there: the user put
-// something where the picture belongs, and the error box should say what is wrong with it.
-std::wstring SplashPicturePath(const std::wstring& wanted, const std::wstring& programFolder) {
-  if (GetFileAttributesW(wanted.c_str()) != INVALID_FILE_ATTRIBUTES) return wanted;
-  if (programFolder.empty()) return wanted;
-  const std::wstring installed = programFolder + L"\\picture\\hy.bmp";
-  const DWORD attributes = GetFileAttributesW(installed.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return installed;
-  }
-  return wanted;
-}
-
 }  // namespace yanzhou::ui

@@ -18,4 +18,13 @@ inline std::u16string FromWide(std::wstring_view text) {
 // A window's or control's whole text.
 std::wstring WindowText(HWND window);
 
+// A label that grows with its text; what it covered before is painted afresh.
+void SetGrowingLabelText(HWND label, const std::wstring& text);
+
+// The width and height a label takes for its text in its font.
+SIZE LabelSize(HWND label);
+
+// Where a control stands in its parent's client area.
+RECT RectInParent(HWND control);
+
 }  // namespace yanzhou::ui

@@ -1,14 +1,8 @@
-#include "ui/qt/memo_text.h"
+#include "ui/qt/qt_strings.h"
 
 #include <QFile>
 
-#include "ui/qt/memo.h"
-
 namespace yanzhou::ui {
-
-QString MemoText(const Memo& memo) {
-  return FromU16(forms::MemoDocument::WithCrLf(ToU16(memo.toPlainText())));
-}
 
 std::u16string ToU16(const QString& text) {
   return text.toStdU16String();

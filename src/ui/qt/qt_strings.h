@@ -4,13 +4,9 @@
 #include <string>
 #include <string_view>
 
+// Text between Qt and the rest of the program, which keeps text as UTF-16 code units and
+// paths in the platform's file-name bytes.
 namespace yanzhou::ui {
-
-class Memo;
-
-// A text box's whole text as a Windows memo gives it: CR LF between lines, and after the last
-// line only where the text itself ends with a line break.
-QString MemoText(const Memo& memo);
 
 std::u16string ToU16(const QString& text);
 QString FromU16(std::u16string_view text);
