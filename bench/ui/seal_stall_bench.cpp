@@ -16,9 +16,10 @@
 
 #include "ui/qt/form1.h"
 #include "ui/qt/form3.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/memo.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/passphrase_box.h"
+#include "ui/qt/qt_strings.h"
 #include "ui/qt/start_up.h"
 #include "window_ping.h"
 #include "workeroperations/detached_worker.h"

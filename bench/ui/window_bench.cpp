@@ -14,8 +14,9 @@
 #include "encryption/encryption_thread.h"
 #include "platform/paths.h"
 #include "resultfolder/result_folder.h"
-#include "ui/qt/memo_text.h"
+#include "ui/qt/memo.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/qt_strings.h"
 #include "ui/qt/start_up.h"
 #include "workeroperations/detached_worker.h"
 
