@@ -22,12 +22,22 @@ export SOURCE_DATE_EPOCH
 export LC_ALL=C.UTF-8 TZ=UTC
 umask 022
 started=$SECONDS
-# Where the time goes, printed at the end: "phase seconds" lines.
+# Where the time goes, printed at the end: each step's time, and the processor time its
+# programs took (user and system), which other work on the machine does not inflate.
 timings=()
 phase_started=$SECONDS
+phase_cpu=0
+# Sets children_cpu to the processor seconds of every program this script has waited for.
+read_children_cpu() {
+  times > "$work/times"
+  children_cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+                                printf "%d", total }' "$work/times")
+}
 phase_done() {
-  timings+=("$1 $((SECONDS - phase_started)) s")
+  read_children_cpu
+  timings+=("$1 $((SECONDS - phase_started)) s (CPU $((children_cpu - phase_cpu)) s)")
   phase_started=$SECONDS
+  phase_cpu=$children_cpu
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/yanzhou-release.XXXXXX")
@@ -85,7 +95,8 @@ cp build/windows/yanzhou-"$version"-windows-x64.zip build/windows/yanzhou-"$vers
 cd "$dist"
 sha256sum yanzhou-"$version".tar.gz yanzhou_"$version"_amd64.deb \
   yanzhou-"$version"-windows-x64.zip yanzhou-"$version"-windows-x64.msi > SHA256SUMS
-echo "release $version of $commit in $((SECONDS - started)) s:"
+read_children_cpu
+echo "release $version of $commit in $((SECONDS - started)) s (CPU $children_cpu s):"
 printf '  %s\n' "${timings[@]}"
 ls -l "$dist"
 cat SHA256SUMS
