@@ -34,6 +34,8 @@ test_packages=(
   fonts-wqy-microhei unzip
   # the Windows installer: built with wixl, its texts and dates set with msitools and olefile
   wixl msitools python3-olefile
+  # a release built twice: what differs between the two, shown file by file
+  diffoscope-minimal
 )
 
 case "${1:---all}" in

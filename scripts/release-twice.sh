@@ -23,6 +23,7 @@ release() {
     exit 1
   }
   echo "released in $clone in $((SECONDS - started)) s"
+  grep -E '^(release |  [a-z-]+ [0-9]+ s)' "$clone.log" || true
 }
 first=$work/first/yanzhou
 second=$work/the/second/place/yz

@@ -22,6 +22,23 @@ export SOURCE_DATE_EPOCH
 export LC_ALL=C.UTF-8 TZ=UTC
 umask 022
 started=$SECONDS
+# Where the time goes, printed at the end: each step's time, and the processor time its
+# programs took (user and system), which other work on the machine does not inflate.
+timings=()
+phase_started=$SECONDS
+phase_cpu=0
+# Sets children_cpu to the processor seconds of every program this script has waited for.
+read_children_cpu() {
+  times > "$work/times"
+  children_cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+                                printf "%d", total }' "$work/times")
+}
+phase_done() {
+  read_children_cpu
+  timings+=("$1 $((SECONDS - phase_started)) s (CPU $((children_cpu - phase_cpu)) s)")
+  phase_started=$SECONDS
+  phase_cpu=$children_cpu
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/yanzhou-release.XXXXXX")
 # The builds' logs go with the temporary folder; a failed build shows the end of its own.
@@ -39,9 +56,11 @@ version=$(sed -n 's/^project(yanzhou VERSION \([^ ]*\) .*/\1/p' "$source/CMakeLi
 dist=$repository/dist
 rm -rf "$dist"
 mkdir -p "$dist"
+phase_done "export"
 
 # The source: git archive gives every member the commit's time, owner root and git's order.
 git archive --format=tar --prefix="yanzhou-$version/" HEAD | gzip -9 -n > "$dist/yanzhou-$version.tar.gz"
+phase_done "source-tar"
 
 # Built inside the exported tree; its path, whatever it is, becomes "." in the binaries.
 launcher=()
@@ -56,7 +75,9 @@ cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DYANZHOU_TESTS=
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$path_free" \
   "${launcher[@]}" > "$work/package.log"
 cmake --build build/package --parallel "$(nproc)" >> "$work/package.log"
+phase_done "linux-build"
 (cd build/package && cpack -G DEB >> "$work/package.log")
+phase_done "cpack-deb"
 cp build/package/yanzhou_"$version"_amd64.deb "$dist/"
 
 # The Windows programs, their zip and their installer.
@@ -64,13 +85,18 @@ cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DYANZHOU_TESTS=
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
   -DCMAKE_CXX_FLAGS="$path_free" "${launcher[@]}" > "$work/windows.log"
 cmake --build build/windows --parallel "$(nproc)" --target yanzhou yanzhou-cli >> "$work/windows.log"
+phase_done "windows-build"
 bash scripts/windows/package.sh build/windows >> "$work/windows.log"
+phase_done "windows-zip"
 YANZHOU_COMMIT=$commit bash scripts/windows/installer.sh build/windows >> "$work/windows.log"
+phase_done "windows-msi"
 cp build/windows/yanzhou-"$version"-windows-x64.zip build/windows/yanzhou-"$version"-windows-x64.msi "$dist/"
 
 cd "$dist"
 sha256sum yanzhou-"$version".tar.gz yanzhou_"$version"_amd64.deb \
   yanzhou-"$version"-windows-x64.zip yanzhou-"$version"-windows-x64.msi > SHA256SUMS
-echo "release $version of $commit in $((SECONDS - started)) s:"
+read_children_cpu
+echo "release $version of $commit in $((SECONDS - started)) s (CPU $children_cpu s):"
+printf '  %s\n' "${timings[@]}"
 ls -l "$dist"
 cat SHA256SUMS
