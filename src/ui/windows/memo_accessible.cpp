@@ -32,7 +32,7 @@ std::optional<LRESULT> MemoAccessibility::Answer(HWND window, WPARAM wParam, LPA
   }
   if (object == OBJID_CLIENT) {
     IAccessible* accessible = NewMemoAccessible(window, link_);
-    const LRESULT answer = LresultFromObject(IID_IAccessible, wParam, accessible);
+    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, accessible);
     accessible->Release();
     return answer;
   }

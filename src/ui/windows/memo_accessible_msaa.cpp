@@ -18,7 +18,7 @@ class MemoAccessible final : public Counted<IAccessible> {
  public:
   MemoAccessible(HWND window, std::shared_ptr<MemoLink> link)
       : window_(window), link_(std::move(link)) {
-    CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+    CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
                               reinterpret_cast<void**>(&standard_));
   }
   ~MemoAccessible() override {
