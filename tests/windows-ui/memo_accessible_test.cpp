@@ -23,6 +23,7 @@ using MemoAccessibleTest = WinUiTest;
 // The main window up, the keyboard taken to 源串 with Tab and `typed` typed into it.
 TForm1& StartAndType(ProgramWindows& windows, const std::wstring& typed) {
   TForm1& form = windows.Form1();
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); }, 5s));
   EXPECT_TRUE(FocusReaches(form.Memo2));
   Press({Key{VK_TAB}});
   EXPECT_TRUE(FocusReaches(form.Memo1));
