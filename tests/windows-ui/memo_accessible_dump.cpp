@@ -182,6 +182,16 @@ TEST_F(MemoAccessibleDump, PrintsWhatReadersSee) {
     Line(L"UIA client: no answer within 10 s");
     client.detach();
   }
+
+  // The chooser's controls, as the system's proxies give them.
+  Choose(kN7);
+  TForm3& chooser = Form3();
+  ASSERT_TRUE(PumpUntil(
+      [&] { return IsWindowVisible(chooser.Handle()) && !chooser.Model().Listing(); }, 10s));
+  DumpAccessible(L"chooser directory list", chooser.DirectoryListBox1);
+  DumpAccessible(L"chooser drive box", chooser.DriveComboBox1);
+  DumpAccessible(L"chooser file list", chooser.FileListBox1);
+  DumpAccessible(L"chooser button", chooser.Button1);
   std::fflush(stdout);
 }
 
