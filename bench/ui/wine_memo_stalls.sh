@@ -6,6 +6,8 @@
 # of 3500 distinct characters and one of the whole table's. Encrypting and decrypting are not
 # driven here.
 # Usage: bash bench/ui/wine_memo_stalls.sh PATH/TO/yanzhou.exe [build folder, default build/linux]
+# With YANZHOU_READER=PATH/TO/reader_listener.exe a screen reader's load runs beside the
+# program: every accessibility event read back, value included (target reader_listener of the Windows build).
 set -euo pipefail
 exe=$(realpath "$1")
 ping_window=$PWD/${2:-build/linux}/bench/ui/ping_window
@@ -67,7 +69,12 @@ paste_file() {
   sleep 0.3
   xdotool key ctrl+a ctrl+v
 }
+reader=${YANZHOU_READER:+$(realpath "$YANZHOU_READER")}
 for shape in common table; do
+  if [[ -n $reader ]]; then
+    wine "$reader" >"$work/reader.txt" 2>&1 &
+    pids+=($!)
+  fi
   (cd "$work/run" && wine "$exe" >/dev/null 2>&1) &
   pids+=($!)
   window=""
@@ -92,6 +99,7 @@ for shape in common table; do
   [[ -n ${YANZHOU_SHOTS:-} ]] && import -window root "$YANZHOU_SHOTS/$shape-paragraphs.png"
   xdotool key alt+F4 2>/dev/null || true
   sleep 1
+  [[ -n $reader ]] && tail -n 1 "$work/reader.txt"
   wineserver -k 2>/dev/null || true
   echo "== $shape: longest stall per half second"
   cat "$work/$shape-trace.txt"

@@ -80,6 +80,8 @@ class MemoEditor {
   // Goes up with every change of the text, so that a front end sees whether a call changed it.
   std::uint64_t TextRevision() const { return revision_; }
   bool IsReadOnly() const { return readOnly_; }
+  // Words as Ctrl+Left and Ctrl+Right step over them, for the units screen readers read in.
+  const MemoWords& Words() const { return words_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
   // Replaces the text, forgets the edit history and puts the caret and the view at the start.

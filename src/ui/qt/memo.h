@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "forms/memo_editor.h"
+#include "forms/memo_text_units.h"
 #include "ui/qt/memo_surface.h"
 
 class QMenu;
@@ -59,6 +60,8 @@ class Memo : public QAbstractScrollArea {
   // count UTF-16 code units, as everywhere in the box.
   qsizetype Length() const { return editor_.Document().Size(); }
   QString TextIn(qsizetype from, qsizetype to) const;
+  // The units screen readers read the text in.
+  forms::MemoTextUnits TextUnits() const;
   qsizetype SelectionStart() const { return editor_.SelectionStart(); }
   qsizetype SelectionEnd() const { return editor_.SelectionEnd(); }
   // The character's rectangle on the screen, as wide as the character.

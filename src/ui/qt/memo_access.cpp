@@ -16,6 +16,10 @@ QString Memo::TextIn(qsizetype from, qsizetype to) const {
   return FromU16(editor_.Document().Slice(from, to));
 }
 
+forms::MemoTextUnits Memo::TextUnits() const {
+  return forms::MemoTextUnits(editor_.Document(), editor_.Words(), editor_.PageLines());
+}
+
 QRect Memo::CharacterRectOnScreen(qsizetype position) const {
   const forms::MemoDocument& document = editor_.Document();
   if (position < 0 || position > document.Size()) return {};

@@ -73,6 +73,29 @@ class MemoAccessible final : public QAccessibleWidget,
     return ToInt(memo().PositionAtScreenPoint(point));
   }
   void scrollToSubstring(int start, int) override { memo().ScrollToShow(start); }
+  // Characters, words, lines and the whole text by the units every reader of the memo shares;
+  // sentences as Qt finds them.
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                       int* end) const override {
+    if (boundary == QAccessible::SentenceBoundary) {
+      return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+    }
+    return UnitText(offset, boundary, 0, start, end);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                           int* end) const override {
+    if (boundary == QAccessible::SentenceBoundary) {
+      return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
+    }
+    return UnitText(offset, boundary, -1, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                          int* end) const override {
+    if (boundary == QAccessible::SentenceBoundary) {
+      return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
+    }
+    return UnitText(offset, boundary, 1, start, end);
+  }
   QString attributes(int, int* start, int* end) const override {
     *start = 0;
     *end = characterCount();
@@ -90,6 +113,42 @@ class MemoAccessible final : public QAccessibleWidget,
 
  private:
   Memo& memo() const { return *static_cast<Memo*>(widget()); }
+
+  // The unit at `offset`, or the one before or after it (`step` −1 or 1).
+  QString UnitText(int offset, QAccessible::TextBoundaryType boundary, int step, int* start,
+                   int* end) const {
+    *start = *end = -1;
+    if (offset == -2) offset = cursorPosition();  // the caret, as AT-SPI asks for it
+    const qsizetype size = memo().Length();
+    if (offset < 0 || offset > size) return {};
+    const forms::MemoTextUnit unit = UnitOf(boundary);
+    const forms::MemoTextUnits units = memo().TextUnits();
+    forms::MemoTextSpan span = units.Enclosing(offset, unit);
+    if (step < 0) {
+      if (span.start == 0) return {};
+      span = units.Enclosing(units.PreviousStart(span.start, unit), unit);
+    } else if (step > 0) {
+      if (span.end >= size) return {};
+      span = units.Enclosing(span.end, unit);
+    }
+    *start = ToInt(span.start);
+    *end = ToInt(span.end);
+    return memo().TextIn(span.start, span.end);
+  }
+  static forms::MemoTextUnit UnitOf(QAccessible::TextBoundaryType boundary) {
+    switch (boundary) {
+      case QAccessible::CharBoundary:
+        return forms::MemoTextUnit::Character;
+      case QAccessible::WordBoundary:
+        return forms::MemoTextUnit::Word;
+      case QAccessible::LineBoundary:
+        return forms::MemoTextUnit::Line;
+      case QAccessible::ParagraphBoundary:
+        return forms::MemoTextUnit::Paragraph;
+      default:
+        return forms::MemoTextUnit::Document;
+    }
+  }
 };
 
 QAccessibleInterface* MemoFactory(const QString& className, QObject* object) {

@@ -59,6 +59,13 @@ LRESULT CALLBACK Memo::Procedure(HWND window, UINT message, WPARAM wParam, LPARA
   return memo->OnMessage(message, wParam, lParam);
 }
 
+Memo* Memo::Of(HWND window) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (std::wcscmp(name, kMemoClassName) != 0) return nullptr;
+  return reinterpret_cast<Memo*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 LRESULT Memo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (const std::optional<LRESULT> answer = OnTextMessage(message, wParam, lParam)) return *answer;
   if (const std::optional<LRESULT> answer = OnInputMessage(message, wParam, lParam)) return *answer;
@@ -70,10 +77,17 @@ LRESULT Memo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(surface_.Font());
     case WM_SETFOCUS:
       StartCaret();
+      accessibility_.Focused(window_);
       return 0;
     case WM_DESTROY:
       StopTakingDrops();
+      accessibility_.WindowGone(window_);
       return 0;
+    case WM_GETOBJECT:
+      if (const std::optional<LRESULT> answer = accessibility_.Answer(window_, wParam, lParam)) {
+        return *answer;
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_KILLFOCUS:
       DestroyCaret();
       caretCreated_ = caretShown_ = false;
@@ -189,6 +203,8 @@ void Memo::Do(const std::function<void()>& calls) {
   }
   ShowScrollBars();
   ShowCaretAt();
+  accessibility_.Changed(window_, changedText,
+                         editor_.Caret() != caret || editor_.Anchor() != anchor);
   if (changedText) {
     SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
                  reinterpret_cast<LPARAM>(window_));
@@ -202,6 +218,7 @@ void Memo::SetReadOnly(bool readOnly) {
   const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
   SetWindowLongPtrW(window_, GWL_STYLE, readOnly ? style | ES_READONLY : style & ~ES_READONLY);
   InvalidateRect(window_, nullptr, FALSE);
+  accessibility_.StateChanged(window_);
 }
 
 void Memo::SetFont(HFONT font, bool redraw) {

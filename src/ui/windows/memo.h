@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/memo_editor.h"
+#include "forms/memo_text_units.h"
+#include "ui/windows/memo_accessible.h"
 #include "ui/windows/memo_surface.h"
 
 namespace yanzhou::ui {
@@ -38,6 +41,25 @@ class Memo {
   Memo& operator=(const Memo&) = delete;
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The memo of a memo window; null for any other window.
+  static Memo* Of(HWND window);
+
+  // What screen readers read and do (memo_accessible_calls.cpp). Positions are the editor's,
+  // a line break one unit.
+  HWND Window() const { return window_; }
+  const forms::MemoEditor& Editor() const { return editor_; }
+  MemoAccessibility& Accessibility() { return accessibility_; }
+  forms::MemoTextUnits TextUnits() const;
+  // The text of the label that names the box: the nearest one above it.
+  std::wstring LabelText() const;
+  // Where the part of [from, to) that is in view stands on the screen, one rectangle a line.
+  std::vector<RECT> RectanglesOnScreen(MemoPosition from, MemoPosition to);
+  MemoPosition PositionAtScreenPoint(POINT screen);
+  // Edits and moves a reader asks for, made as the user's: undo takes them back, and the
+  // parent hears of every change.
+  void SelectForReader(MemoPosition anchor, MemoPosition caret);
+  bool ReplaceForReader(MemoPosition from, MemoPosition to, std::u16string_view text);
+  void ScrollToShow(MemoPosition position);
 
  private:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,6 +129,7 @@ class Memo {
   POINT pressedAt_{};                  // where a press on the selection may start a drag of it
   IDropTarget* dropTarget_ = nullptr;  // registered with OLE while the window lives
   bool draggingOut_ = false;           // this box's selection is being dragged
+  MemoAccessibility accessibility_{*this};
 };
 
 }  // namespace yanzhou::ui
