@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/windows/memo_shaped.h"
+
 namespace yanzhou::ui {
 namespace {
 
@@ -131,7 +133,8 @@ void Memo::PaintDropCaret(HDC context, const RECT& area) {
 
 // Each cluster at the place the editor gave it, the selected ones on the highlight. Runs of
 // single units go to GDI in one call with their widths; a surrogate pair or a character with
-// its combining marks is drawn on its own, for GDI to place its parts. A tab is only room.
+// its combining marks is drawn on its own, for GDI to place its parts. A tab is only room. A
+// shaped piece is drawn by Uniscribe, which highlights its selected glyphs itself.
 void Memo::PaintLine(HDC context, const RECT& area, const forms::MemoVisibleLine& line) {
   const std::u16string_view text = editor_.Document().LineText(line.line);
   const int top = area.top + Pixel(line.top);
@@ -152,8 +155,22 @@ void Memo::PaintLine(HDC context, const RECT& area, const forms::MemoVisibleLine
     widths.clear();
   };
   double x = area.left + line.left;
+  auto shaped = line.shaped.begin();
   for (const forms::MemoCluster& cluster : line.clusters) {
     const MemoPosition position = line.lineStart + static_cast<MemoPosition>(cluster.position);
+    if (cluster.shaped) {
+      flush();
+      const auto inSpan = [&](MemoPosition at) {
+        return static_cast<int>(
+            std::clamp<MemoPosition>(at - position, 0, static_cast<MemoPosition>(cluster.length)));
+      };
+      SetTextColor(context, normal);
+      static_cast<const GdiShapedRun&>(*(shaped++)->run)
+          .Draw(context, Pixel(x), top, inSpan(editor_.SelectionStart()),
+                inSpan(editor_.SelectionEnd()));
+      x += cluster.width;
+      continue;
+    }
     const bool selected = position >= editor_.SelectionStart() && position < editor_.SelectionEnd();
     const int left = Pixel(x);
     const int right = Pixel(x + cluster.width);

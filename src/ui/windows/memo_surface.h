@@ -29,6 +29,8 @@ class GdiMemoSurface final : public forms::MemoSurface {
   // The characters of the basic plane in runs, each run in one call to GDI: a pasted text of
   // thousands of distinct Chinese characters is measured in a handful of calls.
   void MeasureCharacters(std::span<const char32_t> characters, std::span<double> widths) override;
+  // A GdiShapedRun in the memo's font.
+  std::shared_ptr<const forms::MemoShapedRun> Shape(std::u16string_view text) override;
 
  private:
   HDC context_;
