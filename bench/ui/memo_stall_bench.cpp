@@ -218,6 +218,7 @@ std::vector<Row> MeasureScript(ProgramWindows& windows, MessageBoxTestHook& boxe
       "paste one line of 100000", [&] { session.Paste(line); }, 1000);
   session.Step(
       "End", [&] { PressKey(memo, Qt::Key_End, Qt::NoModifier); }, 500);
+  // Each letter on its own, as typed: the longest stall is that of one letter.
   session.Step(
       "type 10 letters at the end",
       [&] {
@@ -225,6 +226,7 @@ std::vector<Row> MeasureScript(ProgramWindows& windows, MessageBoxTestHook& boxe
           QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                           QString(QChar(line.at(letter))));
           QApplication::sendEvent(memo, &press);
+          RunFor(30);
         }
       },
       500);

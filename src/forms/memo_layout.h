@@ -44,7 +44,7 @@ char32_t CodePointAt(std::u16string_view text, std::size_t at, std::size_t* leng
 
 // Where characters stand in a line that never wraps, added up from the widths of single
 // characters: each is measured once and then looked up, and so are the classes of characters.
-// A line is taken in pieces of about a thousand units, each ending after a space where one is
+// A line is taken in pieces of about five hundred units, each ending after a space where one is
 // near. A piece of joining or right-to-left script, or with combining marks, is laid out by
 // the surface's shaper as a whole, in the room its characters' widths add up to; every other
 // piece has its characters side by side. Placing a character anywhere in a line of any length

@@ -11,7 +11,7 @@ namespace {
 // A piece ends near each multiple of this many units, so that where pieces end depends on the
 // text around that place alone: an edit far away moves no piece, and the pieces of a line never
 // need to be found by walking it from its start.
-constexpr std::size_t kPieceLength = 1024;
+constexpr std::size_t kPieceLength = 512;
 // How far past such a multiple a space is looked for, so that a word is not cut in two.
 constexpr std::size_t kBreakSearch = 128;
 // The shaped pieces kept: a few lines in view, the caret's line and the lines moved over.

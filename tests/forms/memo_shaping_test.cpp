@@ -159,7 +159,7 @@ TEST(MemoShapingTest, TheCaretAndThePointerGoThroughTheShapedLayout) {
   EXPECT_EQ(box.editor.SelectionEnd(), 8);  // with the space after it, as on Windows
 }
 
-// A line of 100000 Hebrew units is shaped in pieces of about a thousand, each ending after a
+// A line of 100000 Hebrew units is shaped in pieces of about five hundred, each ending after a
 // space, and only the pieces the view and the caret are on are shaped.
 TEST(MemoShapingTest, ALongHebrewLineIsShapedOnlyWhereItIsLookedAt) {
   ShapingBox box(300);
@@ -174,7 +174,7 @@ TEST(MemoShapingTest, ALongHebrewLineIsShapedOnlyWhereItIsLookedAt) {
   ASSERT_FALSE(atEnd[0].shaped.empty());
   std::size_t shapedUnits = 0;
   for (const std::u16string& piece : box.surface.shaped) {
-    EXPECT_LE(piece.size(), 1024U + 128U);
+    EXPECT_LE(piece.size(), 512U + 128U);
     EXPECT_EQ(piece.back(), u' ') << "a piece ends after a space";
     shapedUnits += piece.size();
   }
@@ -203,7 +203,7 @@ TEST(MemoShapingTest, InALongChineseLineOnlyThePieceWithHebrewIsShaped) {
   const MemoShapedSpan& span = there[0].shaped[0];
   EXPECT_LE(span.position, 50001U);
   EXPECT_GE(span.position + span.length, 50005U);
-  EXPECT_LE(span.length, 1024U + 128U);
+  EXPECT_LE(span.length, 512U + 128U);
   // The caret before the word's first letter stands at that letter's right edge.
   const double pieceLeft = there[0].left + box.editor.ScrollX();
   EXPECT_EQ(box.editor.PointOf(50001).x + box.editor.ScrollX(),
