@@ -134,3 +134,30 @@ TEST_F(MemoTest, ASelectionIntoARightToLeftWordIsSplit) {
 
 }  // namespace
 }  // namespace yanzhou::ui::testing
+
+namespace yanzhou::ui::testing {
+namespace {
+
+// An input method composing inside a Hebrew word shows its text at the caret, over the word.
+TEST_F(MemoTest, ComposingInsideAShapedWordShowsAtTheCaret) {
+  memo_->setPlainText(QStringLiteral("ab \u05E9\u05DC\u05D5\u05DD cd"));
+  Key(Qt::Key_Home);
+  for (int step = 0; step < 5; ++step) Key(Qt::Key_Right);
+  const QRect caret = memo_->cursorRect();
+  const QImage before = memo_->viewport()->grab().toImage();
+  Compose(QStringLiteral("中"), {});
+  const QImage composing = memo_->viewport()->grab().toImage();
+  const int width = static_cast<int>(QFontMetricsF(memo_->font()).horizontalAdvance(u'中'));
+  int changed = 0;
+  // Short of the caret, which stands after the composed text.
+  for (int x = caret.left() + 1; x < caret.left() + width - 2; ++x) {
+    for (int y = caret.top(); y <= caret.bottom(); ++y) {
+      changed += before.pixel(x, y) != composing.pixel(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(changed, width);
+  EXPECT_EQ(memo_->toPlainText(), QStringLiteral("ab \u05E9\u05DC\u05D5\u05DD cd"));
+}
+
+}  // namespace
+}  // namespace yanzhou::ui::testing

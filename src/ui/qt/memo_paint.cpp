@@ -84,6 +84,13 @@ void Memo::PaintLine(QPainter& painter, const forms::MemoVisibleLine& line) {
     x += cluster.width;
   }
   composeAt(line.end);
+  // Inside a shaped piece the composed text stands over the piece, at the caret.
+  if (composing) {
+    x = CharacterRect(caret).left();
+    painter.fillRect(QRectF(x, top, QFontMetricsF(font()).horizontalAdvance(preedit_), lineHeight),
+                     colours.color(QPalette::Base));
+    composeAt(static_cast<std::size_t>(caret - line.lineStart));
+  }
 }
 
 // The shaped stretch highlights its own selected glyphs.
