@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kPieceLength = 512;
 // How far past such a multiple a space is looked for, so that a word is not cut in two.
 constexpr std::size_t kBreakSearch = 128;
-// The shaped pieces kept: a few lines in view, the caret's line and the lines moved over.
-constexpr std::size_t kKeptRuns = 16;
+// The shaped pieces kept: every line of a tall box in view, the caret's and those moved over.
+constexpr std::size_t kKeptRuns = 96;
 
 }  // namespace
 

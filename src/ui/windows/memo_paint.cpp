@@ -33,11 +33,12 @@ class Selected {
 };
 
 // A picture of the box in memory, drawn into and then put on the screen in one go, so that
-// typing does not flicker.
+// typing does not flicker. It is drawn on the surface's own context, where the shaped pieces
+// were laid out: Uniscribe draws a layout only on the context it was made on.
 class MemoryPicture {
  public:
-  MemoryPicture(HDC screen, int width, int height)
-      : context_(CreateCompatibleDC(screen)),
+  MemoryPicture(HDC screen, HDC context, int width, int height)
+      : context_(context),
         bitmap_(CreateCompatibleBitmap(screen, width, height)),
         bitmapIn_(std::in_place, context_, bitmap_) {}
   MemoryPicture(const MemoryPicture&) = delete;
@@ -45,7 +46,6 @@ class MemoryPicture {
   ~MemoryPicture() {
     bitmapIn_.reset();
     DeleteObject(bitmap_);
-    DeleteDC(context_);
   }
   HDC Context() const { return context_; }
 
@@ -90,7 +90,7 @@ void Memo::Paint(HDC target, const RECT& exposed) {
   RECT client{};
   GetClientRect(window_, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  const MemoryPicture picture(target, client.right, client.bottom);
+  const MemoryPicture picture(target, surface_.Context(), client.right, client.bottom);
   HDC context = picture.Context();
   const Selected fontIn(context, surface_.FontToDraw());
   SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
@@ -166,8 +166,7 @@ void Memo::PaintLine(HDC context, const RECT& area, const forms::MemoVisibleLine
       };
       SetTextColor(context, normal);
       static_cast<const GdiShapedRun&>(*(shaped++)->run)
-          .Draw(context, Pixel(x), top, inSpan(editor_.SelectionStart()),
-                inSpan(editor_.SelectionEnd()));
+          .Draw(Pixel(x), top, inSpan(editor_.SelectionStart()), inSpan(editor_.SelectionEnd()));
       x += cluster.width;
       continue;
     }

@@ -20,21 +20,6 @@ SCRIPT_STRING_ANALYSIS Analyse(HDC context, const std::wstring& text) {
   return SUCCEEDED(result) ? analysis : nullptr;
 }
 
-// One analysis for as long as it is used.
-class Analysis {
- public:
-  Analysis(HDC context, const std::wstring& text) : analysis_(Analyse(context, text)) {}
-  Analysis(const Analysis&) = delete;
-  Analysis& operator=(const Analysis&) = delete;
-  ~Analysis() {
-    if (analysis_ != nullptr) ScriptStringFree(&analysis_);
-  }
-  SCRIPT_STRING_ANALYSIS Get() const { return analysis_; }
-
- private:
-  SCRIPT_STRING_ANALYSIS analysis_;
-};
-
 }  // namespace
 
 GdiShapedRun::GdiShapedRun(HDC context, std::u16string_view text)
@@ -75,11 +60,10 @@ std::size_t GdiShapedRun::CharacterOver(double x) const {
   return static_cast<std::size_t>(std::clamp<int>(character, 0, static_cast<int>(text_.size())));
 }
 
-void GdiShapedRun::Draw(HDC context, int left, int top, int selectionStart,
-                        int selectionEnd) const {
-  const Analysis analysis(context, text_);
-  if (analysis.Get() == nullptr) return;
-  ScriptStringOut(analysis.Get(), left, top, 0, nullptr, selectionStart, selectionEnd, FALSE);
+void GdiShapedRun::Draw(int left, int top, int selectionStart, int selectionEnd) const {
+  if (analysis_ == nullptr) return;
+  ScriptStringOut(static_cast<SCRIPT_STRING_ANALYSIS>(analysis_), left, top, 0, nullptr,
+                  selectionStart, selectionEnd, FALSE);
 }
 
 }  // namespace yanzhou::ui

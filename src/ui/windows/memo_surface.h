@@ -22,6 +22,8 @@ class GdiMemoSurface final : public forms::MemoSurface {
   // The memo's font, owned by whoever gave it; null for the system's.
   void SetFont(HFONT font);
   HFONT Font() const { return font_; }
+  // Where it measures and lays out, in the memo's font; the memo draws its picture here too.
+  HDC Context() const { return context_; }
   HGDIOBJ FontToDraw() const;
   double LineHeight() const override { return lineHeight_; }
   int PixelLineHeight() const { return lineHeight_; }
