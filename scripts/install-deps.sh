@@ -32,6 +32,9 @@ test_packages=(
   # the Windows desktop program under Wine (with the window manager above): Chinese texts,
   # its unpacked zip
   fonts-wqy-microhei unzip
+  # the text boxes' shaped scripts, drawn in both desktops' tests: Hebrew and Arabic (DejaVu),
+  # Thai
+  fonts-dejavu-core fonts-thai-tlwg
   # the Windows installer: built with wixl, its texts and dates set with msitools and olefile
   wixl msitools python3-olefile
   # a release built twice: what differs between the two, shown file by file

@@ -3,7 +3,9 @@
 // box answered, 解密 through to 解密串, and pasting 50 paragraphs of about 2000 characters. A
 // thread of its own pings the window every 20 ms with the window manager's ping; the reply
 // comes from the main thread. Run it on a real X display with a window manager
-// (bench/ui/memo_stalls.sh does so); it prints one row per step and text.
+// (bench/ui/memo_stalls.sh does so); it prints one row per step and text. A second table takes
+// lines of 100000 units of scripts the memo shapes (Arabic, Hebrew, and both mixed with
+// Chinese) through a paste, the caret to both ends and typing at the end.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/paths.h"
@@ -71,6 +74,23 @@ QString Paragraphs(const std::u16string& alphabet) {
     text += FromU16(std::u16string_view(characters).substr(paragraph * 1998, 1998));
   }
   return text;
+}
+
+// A line of `length` units: words of two to seven letters, each from the next of the ranges in
+// turn, a space after each.
+QString WordsLine(const std::vector<std::pair<char16_t, char16_t>>& ranges, int length) {
+  std::mt19937 random(7);
+  std::u16string text;
+  for (std::size_t word = 0; text.size() < static_cast<std::size_t>(length); ++word) {
+    const auto [first, last] = ranges[word % ranges.size()];
+    const int letters = std::uniform_int_distribution<int>(2, 7)(random);
+    for (int letter = 0; letter < letters; ++letter) {
+      text += static_cast<char16_t>(std::uniform_int_distribution<int>(first, last)(random));
+    }
+    text += u' ';
+  }
+  text.resize(static_cast<std::size_t>(length));
+  return FromU16(text);
 }
 
 void RunFor(int milliseconds) {
@@ -190,6 +210,63 @@ std::vector<Row> Measure(ProgramWindows& windows, MessageBoxTestHook& boxes, con
   return session.Rows();
 }
 
+std::vector<Row> MeasureScript(ProgramWindows& windows, MessageBoxTestHook& boxes,
+                               const WindowPing& ping, const QString& line) {
+  Session session(windows, boxes, ping);
+  Memo* memo = windows.Form1().Memo1;
+  session.Step(
+      "paste one line of 100000", [&] { session.Paste(line); }, 1000);
+  session.Step(
+      "End", [&] { PressKey(memo, Qt::Key_End, Qt::NoModifier); }, 500);
+  // Each letter on its own, as typed: the longest stall is that of one letter.
+  session.Step(
+      "type 10 letters at the end",
+      [&] {
+        for (int letter = 0; letter < 10; ++letter) {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                          QString(QChar(line.at(letter))));
+          QApplication::sendEvent(memo, &press);
+          RunFor(30);
+        }
+      },
+      500);
+  session.Step(
+      "Home", [&] { PressKey(memo, Qt::Key_Home, Qt::NoModifier); }, 500);
+  session.Step(
+      "Shift+End", [&] { PressKey(memo, Qt::Key_End, Qt::ShiftModifier); }, 500);
+  session.Step(
+      "5 s idle, focused", [] {}, 5000);
+  return session.Rows();
+}
+
+void PrintScripts(ProgramWindows& windows, MessageBoxTestHook& boxes, const WindowPing& ping) {
+  const std::vector<std::pair<char16_t, char16_t>> arabic{{0x0627, 0x064A}};
+  const std::vector<std::pair<char16_t, char16_t>> hebrew{{0x05D0, 0x05EA}};
+  const std::vector<std::pair<char16_t, char16_t>> mixed{
+      {kFirstIdeograph, kLastIdeograph}, {0x05D0, 0x05EA}, {0x0627, 0x064A}};
+  struct Script {
+    const char* name;
+    QString line;
+  };
+  const std::vector<Script> scripts{{"Arabic", WordsLine(arabic, kLength)},
+                                    {"Hebrew", WordsLine(hebrew, kLength)},
+                                    {"Chinese, Hebrew, Arabic", WordsLine(mixed, kLength)}};
+  std::printf("\n%-32s", "shaped scripts, stall ms");
+  for (const Script& script : scripts) std::printf(" | %30s", script.name);
+  std::printf("\n");
+  std::vector<std::vector<Row>> results;
+  for (const Script& script : scripts) {
+    results.push_back(MeasureScript(windows, boxes, ping, script.line));
+  }
+  for (std::size_t row = 0; row < results.front().size(); ++row) {
+    std::printf("%-32s", results.front()[row].step.c_str());
+    for (const std::vector<Row>& rows : results) {
+      std::printf(" | %21.0f (%6.0f)", rows[row].stallMs, rows[row].cpuMs);
+    }
+    std::printf("\n");
+  }
+}
+
 int Run() {
   const std::filesystem::path base = std::filesystem::temp_directory_path() /
                                      ("yanzhou-stalls-" + std::to_string(std::random_device()()));
@@ -234,6 +311,7 @@ int Run() {
     }
     std::printf("\n");
   }
+  PrintScripts(windows, boxes, ping);
   std::printf("pings sent %zu, answered %zu\n", ping.Sent(), ping.Answered());
 
   std::filesystem::current_path(base.parent_path());

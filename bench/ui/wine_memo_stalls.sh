@@ -3,7 +3,9 @@
 # with a real window manager: ping_window pings the program's window while the script pastes
 # one line of 100000 Chinese characters into 源串 through the clipboard, leaves it focused for
 # 5 s, then pastes 50 paragraphs of 1998 characters over it and leaves those 5 s; for a text
-# of 3500 distinct characters and one of the whole table's. Encrypting and decrypting are not
+# of 3500 distinct characters and one of the whole table's; then the same with texts of words of
+# scripts the memo shapes (Arabic, Hebrew, and both mixed with Chinese). YANZHOU_STALL_TEXTS
+# picks some of common, table, arabic, hebrew and mixed. Encrypting and decrypting are not
 # driven here.
 # Usage: bash bench/ui/wine_memo_stalls.sh PATH/TO/yanzhou.exe [build folder, default build/linux]
 # With YANZHOU_READER=PATH/TO/reader_listener.exe a screen reader's load runs beside the
@@ -60,6 +62,22 @@ for name, distinct in (("common", 3500), ("table", len(table))):
     chars = characters(50 * 1998)
     open(f"{work}/{name}-paragraphs.txt", "w", encoding="utf-8").write(
         "\r\n".join(chars[i * 1998:(i + 1) * 1998] for i in range(50)))
+# Scripts the memo shapes: words of two to seven letters, each from the next range in turn.
+scripts = {"arabic": [(0x0627, 0x064A)], "hebrew": [(0x05D0, 0x05EA)],
+           "mixed": [(0x4E00, 0x9FA5), (0x05D0, 0x05EA), (0x0627, 0x064A)]}
+for name, ranges in scripts.items():
+    rng = random.Random(7)
+    def words(n):
+        text, word = [], 0
+        while len(text) < n:
+            first, last = ranges[word % len(ranges)]
+            text += [chr(rng.randint(first, last)) for _ in range(rng.randint(2, 7))] + [" "]
+            word += 1
+        return "".join(text[:n])
+    open(f"{work}/{name}-line.txt", "w", encoding="utf-8").write(words(100000))
+    chars = words(50 * 1998)
+    open(f"{work}/{name}-paragraphs.txt", "w", encoding="utf-8").write(
+        "\r\n".join(chars[i * 1998:(i + 1) * 1998] for i in range(50)))
 PY
 
 mkdir -p "$work/run/picture"
@@ -70,7 +88,7 @@ paste_file() {
   xdotool key ctrl+a ctrl+v
 }
 reader=${YANZHOU_READER:+$(realpath "$YANZHOU_READER")}
-for shape in common table; do
+for shape in ${YANZHOU_STALL_TEXTS:-common table arabic hebrew mixed}; do
   if [[ -n $reader ]]; then
     wine "$reader" >"$work/reader.txt" 2>&1 &
     pids+=($!)

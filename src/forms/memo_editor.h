@@ -48,13 +48,15 @@ struct MemoDropOffer {
 enum class MemoDropAction { None, Copy, Move };
 
 // The part of a line that is in view: its clusters from the first that reaches into the text
-// area to the last that starts in it.
+// area to the last that starts in it. A shaped piece is one cluster, with its layout among the
+// shaped spans.
 struct MemoVisibleLine {
   MemoPosition line = 0;
   MemoPosition lineStart = 0;
   double top = 0;   // in the text area
   double left = 0;  // where the first cluster starts, in the text area
   std::vector<MemoCluster> clusters;
+  std::vector<MemoShapedSpan> shaped;
   std::size_t end = 0;  // in the line, after the last of the clusters
 };
 

@@ -93,44 +93,6 @@ std::size_t MemoLayout::PreviousCluster(std::u16string_view line, std::size_t at
   return at;
 }
 
-double MemoLayout::XAt(std::u16string_view line, std::size_t at) {
-  double x = 0;
-  for (std::size_t position = 0; position < at && position < line.size();) {
-    const MemoCluster cluster = ClusterAt(line, position, x);
-    x += cluster.width;
-    position += cluster.length;
-  }
-  return x;
-}
-
-std::size_t MemoLayout::BoundaryNear(std::u16string_view line, double x) {
-  double left = 0;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const MemoCluster cluster = ClusterAt(line, at, left);
-    if (x < left + cluster.width / 2) break;
-    left += cluster.width;
-    at += cluster.length;
-  }
-  return at;
-}
-
-std::size_t MemoLayout::ClusterOver(std::u16string_view line, double x) {
-  double left = 0;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const MemoCluster cluster = ClusterAt(line, at, left);
-    if (x < left + cluster.width || at + cluster.length == line.size()) break;
-    left += cluster.width;
-    at += cluster.length;
-  }
-  return at;
-}
-
-double MemoLayout::LineWidth(std::u16string_view line) {
-  return XAt(line, line.size());
-}
-
 void MemoLayout::Prepare(std::u16string_view text) {
   std::u32string unknown;
   for (const char16_t unit : text) {
@@ -151,6 +113,7 @@ void MemoLayout::Forget() {
   tabStop_ = 0;
   basicWidths_.assign(kBasicPlane, kUnmeasured);
   otherWidths_.clear();
+  runs_.clear();
 }
 
 double MemoLayout::Width(char32_t character) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,24 @@ struct MemoCluster {
   std::size_t position = 0;
   std::size_t length = 0;
   double width = 0;
+  // A shaped stretch as a whole, which only the surface that shaped it can draw.
+  bool shaped = false;
+};
+
+// A shaped stretch of a line in view and the surface's layout of it.
+struct MemoShapedSpan {
+  std::size_t position = 0;
+  std::size_t length = 0;
+  std::shared_ptr<const MemoShapedRun> run;
+};
+
+// What of a line reaches from one x to another: its clusters from the first that reaches past
+// the one to the last that starts before the other.
+struct MemoLineInView {
+  double left = 0;  // where the first cluster starts
+  std::vector<MemoCluster> clusters;
+  std::vector<MemoShapedSpan> shaped;
+  std::size_t end = 0;  // after the last of the clusters
 };
 
 // The code point that starts at `at`, and how many units it takes: a surrogate pair whole, a
@@ -24,8 +44,12 @@ char32_t CodePointAt(std::u16string_view text, std::size_t at, std::size_t* leng
 
 // Where characters stand in a line that never wraps, added up from the widths of single
 // characters: each is measured once and then looked up, and so are the classes of characters.
-// Placing a character anywhere in a line of any length needs no shaping of the line, so the
-// front end lays out and draws only what is visible. Positions count from the line's start.
+// A line is taken in pieces of about five hundred units, each ending after a space where one is
+// near. A piece of joining or right-to-left script, or with combining marks, is laid out by
+// the surface's shaper as a whole, in the room its characters' widths add up to; every other
+// piece has its characters side by side. Placing a character anywhere in a line of any length
+// shapes one piece at most, so the front end lays out and draws only what is visible.
+// Positions count from the line's start.
 class MemoLayout {
  public:
   MemoLayout(MemoSurface& surface, const MemoCharacterClasses& classes);
@@ -47,16 +71,40 @@ class MemoLayout {
   std::size_t BoundaryNear(std::u16string_view line, double x);
   // The start of the cluster drawn over `x`; the last cluster's past the line's end.
   std::size_t ClusterOver(std::u16string_view line, double x);
+  // By the widths of single characters, shaped pieces or not: a whole text's lines are added
+  // up after every edit, and none of them is shaped for it.
   double LineWidth(std::u16string_view line);
+  MemoLineInView InView(std::u16string_view line, double from, double to);
+  // Whether a piece holding this character, or a character with marks, goes to the shaper.
+  static bool IsComplex(char32_t character);
 
   // Measures the characters of a text that have no width yet in one go, so that a pasted text
   // of thousands of distinct characters is not measured one character at a time.
   void Prepare(std::u16string_view text);
-  // Forgets every width, as after a change of font.
+  // Forgets every width and every shaped piece, as after a change of font.
   void Forget();
 
  private:
+  struct Piece {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    double left = 0;   // from the line's start
+    double width = 0;  // its characters' widths added up
+    bool shaped = false;
+  };
+  struct KeptRun {
+    std::u16string text;
+    std::shared_ptr<const MemoShapedRun> run;
+  };
+
   double Width(char32_t character);
+  double PlainX(std::u16string_view line, std::size_t from, double x, std::size_t at);
+  bool IsBoundary(std::u16string_view line, std::size_t at);
+  std::size_t PieceEnd(std::u16string_view line, std::size_t start);
+  Piece PieceFrom(std::u16string_view line, std::size_t start, double left);
+  Piece After(std::u16string_view line, const Piece& piece);
+  // The surface's layout of a piece, null when the piece is not shaped.
+  std::shared_ptr<const MemoShapedRun> RunOf(std::u16string_view line, const Piece& piece);
 
   MemoSurface& surface_;
   const MemoCharacterClasses& classes_;
@@ -65,6 +113,7 @@ class MemoLayout {
   std::unordered_map<char32_t, double> otherWidths_;
   std::vector<std::uint8_t> basicClasses_;  // a CharacterClass, or kUnknownClass
   std::unordered_map<char32_t, CharacterClass> otherClasses_;
+  std::vector<KeptRun> runs_;  // the last shaped, the latest first
 };
 
 }  // namespace yanzhou::forms

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <string_view>
 
 namespace yanzhou::forms {
 
@@ -21,6 +23,20 @@ class MemoCharacterClasses {
   virtual CharacterClass ClassOf(char32_t character) const = 0;
 };
 
+// A stretch of a line laid out by the platform's shaper as a whole: letters joined, marks
+// stacked, right-to-left text in the order it is read. Positions count from the stretch's
+// start and x from its left edge; a position is a caret's place between two code units.
+class MemoShapedRun {
+ public:
+  virtual ~MemoShapedRun() = default;
+  // Where a caret before position `at` stands; `at` may be the stretch's length.
+  virtual double XAt(std::size_t at) const = 0;
+  // The caret's place nearest to `x`.
+  virtual std::size_t BoundaryNear(double x) const = 0;
+  // The start of the character drawn over `x`.
+  virtual std::size_t CharacterOver(double x) const = 0;
+};
+
 // The front end's measure of the memo's font, in the units its box is drawn in.
 class MemoSurface {
  public:
@@ -33,6 +49,12 @@ class MemoSurface {
     for (std::size_t index = 0; index < characters.size(); ++index) {
       widths[index] = CharacterWidth(characters[index]);
     }
+  }
+  // Lays out a stretch of a line that its characters' widths alone cannot place (joining or
+  // right-to-left scripts, stacked marks); null where the surface has no shaper, and the
+  // characters then stand side by side.
+  virtual std::shared_ptr<const MemoShapedRun> Shape(std::u16string_view /*text*/) {
+    return nullptr;
   }
 };
 

@@ -100,7 +100,7 @@ MemoPosition MemoEditor::PositionAt(MemoPoint point) {
 }
 
 // Only the clusters between the rectangle's edges are laid out; those of a long line before
-// them are only added up.
+// them are only added up, and only the pieces in view are shaped.
 std::vector<MemoVisibleLine> MemoEditor::VisibleLinesIn(MemoPoint topLeft, MemoPoint bottomRight) {
   std::vector<MemoVisibleLine> visible;
   const double lineHeight = layout_.LineHeight();
@@ -108,25 +108,9 @@ std::vector<MemoVisibleLine> MemoEditor::VisibleLinesIn(MemoPoint topLeft, MemoP
   for (MemoPosition line = LineAt(std::max(0.0, topLeft.y)); line < document_.LineCount(); ++line) {
     const double top = static_cast<double>(line - topLine_) * lineHeight;
     if (top >= std::min(bottomRight.y, height_)) break;
-    MemoVisibleLine shown{line, document_.LineStart(line), top, 0, {}, 0};
-    const std::u16string_view text = document_.LineText(line);
-    double x = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const MemoCluster cluster = layout_.ClusterAt(text, at, x);
-      if (x + cluster.width > topLeft.x + scrollX_) break;
-      x += cluster.width;
-      at += cluster.length;
-    }
-    shown.left = x - scrollX_;
-    while (at < text.size() && x < right) {
-      const MemoCluster cluster = layout_.ClusterAt(text, at, x);
-      shown.clusters.push_back(cluster);
-      x += cluster.width;
-      at += cluster.length;
-    }
-    shown.end = at;
-    visible.push_back(std::move(shown));
+    MemoLineInView inView = layout_.InView(document_.LineText(line), topLeft.x + scrollX_, right);
+    visible.push_back({line, document_.LineStart(line), top, inView.left - scrollX_,
+                       std::move(inView.clusters), std::move(inView.shaped), inView.end});
   }
   return visible;
 }

@@ -127,6 +127,8 @@ class Memo : public QAbstractScrollArea {
   QRectF CharacterRect(qsizetype position) const;
   QRect CaretUpdateRect() const;
   void PaintLine(QPainter& painter, const forms::MemoVisibleLine& line);
+  void PaintShaped(QPainter& painter, const forms::MemoVisibleLine& line,
+                   const forms::MemoShapedSpan& span, QRectF room, qreal baseline) const;
   void PaintCaret(QPainter& painter) const;
   void PaintCaretAt(QPainter& painter, QRectF place) const;
 

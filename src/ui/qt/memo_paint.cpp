@@ -2,9 +2,11 @@
 // composing, and the caret.
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/qt/memo.h"
+#include "ui/qt/memo_shaped.h"
 #include "ui/qt/qt_strings.h"
 
 namespace yanzhou::ui {
@@ -57,8 +59,14 @@ void Memo::PaintLine(QPainter& painter, const forms::MemoVisibleLine& line) {
     x += QFontMetricsF(underlined).horizontalAdvance(preedit_);
     composing = false;
   };
+  auto shaped = line.shaped.begin();
   for (const forms::MemoCluster& cluster : line.clusters) {
     composeAt(cluster.position);
+    if (cluster.shaped) {
+      PaintShaped(painter, line, *shaped++, QRectF(x, top, cluster.width, lineHeight), baseline);
+      x += cluster.width;
+      continue;
+    }
     painter.setFont(font());
     const forms::MemoPosition position =
         line.lineStart + static_cast<forms::MemoPosition>(cluster.position);
@@ -76,6 +84,28 @@ void Memo::PaintLine(QPainter& painter, const forms::MemoVisibleLine& line) {
     x += cluster.width;
   }
   composeAt(line.end);
+  // Inside a shaped piece the composed text stands over the piece, at the caret.
+  if (composing) {
+    x = CharacterRect(caret).left();
+    painter.fillRect(QRectF(x, top, QFontMetricsF(font()).horizontalAdvance(preedit_), lineHeight),
+                     colours.color(QPalette::Base));
+    composeAt(static_cast<std::size_t>(caret - line.lineStart));
+  }
+}
+
+// The shaped stretch highlights its own selected glyphs.
+void Memo::PaintShaped(QPainter& painter, const forms::MemoVisibleLine& line,
+                       const forms::MemoShapedSpan& span, QRectF room, qreal baseline) const {
+  const forms::MemoPosition start =
+      line.lineStart + static_cast<forms::MemoPosition>(span.position);
+  const auto inSpan = [&](forms::MemoPosition position) {
+    return static_cast<int>(std::clamp<forms::MemoPosition>(
+        position - start, 0, static_cast<forms::MemoPosition>(span.length)));
+  };
+  const QRectF band(TextArea().left(), room.top(), TextArea().width(), room.height());
+  static_cast<const QtShapedRun&>(*span.run).Draw(painter, room.left(), baseline, band,
+                                                  inSpan(editor_.SelectionStart()),
+                                                  inSpan(editor_.SelectionEnd()), palette());
 }
 
 // One device pixel wide, on a device pixel, at every scale: the one just left of the caret's

@@ -1,5 +1,7 @@
 #include "ui/qt/memo_surface.h"
 
+#include "ui/qt/memo_shaped.h"
+
 #include <QFontDatabase>
 #include <QList>
 #include <QString>
@@ -11,6 +13,7 @@ namespace yanzhou::ui {
 namespace {
 
 constexpr char16_t kReference = 0x4E00;  // 一
+constexpr int kTabStopInSpaces = 8;
 
 bool IsIdeograph(char32_t character) {
   return (character >= 0x3400 && character <= 0x4DBF) ||
@@ -22,6 +25,7 @@ bool IsIdeograph(char32_t character) {
 
 // The line is as high as the tallest of the fonts that Latin and Chinese text are drawn in.
 void QtMemoSurface::SetFont(const QFont& font) {
+  font_ = font;
   metrics_ = QFontMetricsF(font);
   QTextLayout sample(QStringLiteral("Ag中文"), font);
   sample.beginLayout();
@@ -71,6 +75,12 @@ void QtMemoSurface::MeasureCharacters(std::span<const char32_t> characters,
                                DesignAdvance(glyphs[each]) == referenceUnits_;
     widths[index] = likeReference ? referenceWidth_ : CharacterWidth(characters[index]);
   }
+}
+
+std::shared_ptr<const forms::MemoShapedRun> QtMemoSurface::Shape(std::u16string_view text) {
+  return std::make_shared<QtShapedRun>(
+      QStringView(text.data(), static_cast<qsizetype>(text.size())), font_,
+      CharacterWidth(U' ') * kTabStopInSpaces);
 }
 
 // Glyphs past the table's long metrics share its last advance.

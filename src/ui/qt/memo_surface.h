@@ -22,10 +22,13 @@ class QtMemoSurface final : public forms::MemoSurface {
   // Chinese characters come from the face Chinese text falls back to in one go: a character
   // whose advance there equals that of 一 is as wide on the screen as 一.
   void MeasureCharacters(std::span<const char32_t> characters, std::span<double> widths) override;
+  // A QtShapedRun in the memo's font.
+  std::shared_ptr<const forms::MemoShapedRun> Shape(std::u16string_view text) override;
 
  private:
   quint16 DesignAdvance(quint32 glyph) const;
 
+  QFont font_;
   QFontMetricsF metrics_{QFont()};
   double lineHeight_ = 1;
   double ascent_ = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/windows/memo_shaped.h"
+
 namespace yanzhou::ui {
 namespace {
 
@@ -31,11 +33,12 @@ class Selected {
 };
 
 // A picture of the box in memory, drawn into and then put on the screen in one go, so that
-// typing does not flicker.
+// typing does not flicker. It is drawn on the surface's own context, where the shaped pieces
+// were laid out: Uniscribe draws a layout only on the context it was made on.
 class MemoryPicture {
  public:
-  MemoryPicture(HDC screen, int width, int height)
-      : context_(CreateCompatibleDC(screen)),
+  MemoryPicture(HDC screen, HDC context, int width, int height)
+      : context_(context),
         bitmap_(CreateCompatibleBitmap(screen, width, height)),
         bitmapIn_(std::in_place, context_, bitmap_) {}
   MemoryPicture(const MemoryPicture&) = delete;
@@ -43,7 +46,6 @@ class MemoryPicture {
   ~MemoryPicture() {
     bitmapIn_.reset();
     DeleteObject(bitmap_);
-    DeleteDC(context_);
   }
   HDC Context() const { return context_; }
 
@@ -88,7 +90,7 @@ void Memo::Paint(HDC target, const RECT& exposed) {
   RECT client{};
   GetClientRect(window_, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  const MemoryPicture picture(target, client.right, client.bottom);
+  const MemoryPicture picture(target, surface_.Context(), client.right, client.bottom);
   HDC context = picture.Context();
   const Selected fontIn(context, surface_.FontToDraw());
   SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
@@ -131,7 +133,8 @@ void Memo::PaintDropCaret(HDC context, const RECT& area) {
 
 // Each cluster at the place the editor gave it, the selected ones on the highlight. Runs of
 // single units go to GDI in one call with their widths; a surrogate pair or a character with
-// its combining marks is drawn on its own, for GDI to place its parts. A tab is only room.
+// its combining marks is drawn on its own, for GDI to place its parts. A tab is only room. A
+// shaped piece is drawn by Uniscribe, which highlights its selected glyphs itself.
 void Memo::PaintLine(HDC context, const RECT& area, const forms::MemoVisibleLine& line) {
   const std::u16string_view text = editor_.Document().LineText(line.line);
   const int top = area.top + Pixel(line.top);
@@ -152,8 +155,21 @@ void Memo::PaintLine(HDC context, const RECT& area, const forms::MemoVisibleLine
     widths.clear();
   };
   double x = area.left + line.left;
+  auto shaped = line.shaped.begin();
   for (const forms::MemoCluster& cluster : line.clusters) {
     const MemoPosition position = line.lineStart + static_cast<MemoPosition>(cluster.position);
+    if (cluster.shaped) {
+      flush();
+      const auto inSpan = [&](MemoPosition at) {
+        return static_cast<int>(
+            std::clamp<MemoPosition>(at - position, 0, static_cast<MemoPosition>(cluster.length)));
+      };
+      SetTextColor(context, normal);
+      static_cast<const GdiShapedRun&>(*(shaped++)->run)
+          .Draw(Pixel(x), top, inSpan(editor_.SelectionStart()), inSpan(editor_.SelectionEnd()));
+      x += cluster.width;
+      continue;
+    }
     const bool selected = position >= editor_.SelectionStart() && position < editor_.SelectionEnd();
     const int left = Pixel(x);
     const int right = Pixel(x + cluster.width);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/windows/memo_shaped.h"
+
 namespace yanzhou::ui {
 namespace {
 
@@ -103,6 +105,10 @@ void GdiMemoSurface::MeasureCharacters(std::span<const char32_t> characters,
     if (run.size() == kMeasuredAtOnce) measureRun();
   }
   if (!run.empty()) measureRun();
+}
+
+std::shared_ptr<const forms::MemoShapedRun> GdiMemoSurface::Shape(std::u16string_view text) {
+  return std::make_shared<GdiShapedRun>(context_, text);
 }
 
 forms::CharacterClass WindowsCharacterClasses::ClassOf(char32_t character) const {

@@ -22,6 +22,8 @@ class GdiMemoSurface final : public forms::MemoSurface {
   // The memo's font, owned by whoever gave it; null for the system's.
   void SetFont(HFONT font);
   HFONT Font() const { return font_; }
+  // Where it measures and lays out, in the memo's font; the memo draws its picture here too.
+  HDC Context() const { return context_; }
   HGDIOBJ FontToDraw() const;
   double LineHeight() const override { return lineHeight_; }
   int PixelLineHeight() const { return lineHeight_; }
@@ -29,6 +31,8 @@ class GdiMemoSurface final : public forms::MemoSurface {
   // The characters of the basic plane in runs, each run in one call to GDI: a pasted text of
   // thousands of distinct Chinese characters is measured in a handful of calls.
   void MeasureCharacters(std::span<const char32_t> characters, std::span<double> widths) override;
+  // A GdiShapedRun in the memo's font.
+  std::shared_ptr<const forms::MemoShapedRun> Shape(std::u16string_view text) override;
 
  private:
   HDC context_;
