@@ -38,8 +38,23 @@ cli() {
 }
 
 # A path as the given platform's program takes it.
+# winepath, started while the Wine server is busy with another test's programs, has been seen
+# to print nothing; it is asked again before the case is given up.
 path_for() {
-  if [[ $1 == windows ]]; then "$wine" winepath -w "$2"; else printf '%s\n' "$2"; fi
+  if [[ $1 != windows ]]; then
+    printf '%s\n' "$2"
+    return
+  fi
+  local path
+  for _ in 1 2 3; do
+    path=$("$wine" winepath -w "$2") && [[ -n $path ]] && {
+      printf '%s\n' "$path"
+      return
+    }
+    sleep 1
+  done
+  echo "winepath gave no Windows path for $2" >&2
+  return 1
 }
 
 # What a result folder holds apart from its random code numbers: per record of Data.dat the

@@ -38,13 +38,23 @@ TEST_F(StartUpTest, PictureWindowShowsTheSamplePicture) {
     bool pictureVisible;
   };
   const Step steps[] = {{"minimised", SC_MINIMIZE, false}, {"restored", SC_RESTORE, true}};
+  const HWND main = windows.Form1().Handle();
   for (const Step& step : steps) {
-    // As the title bar's buttons do it.
-    PostMessageW(windows.Form1().Handle(), WM_SYSCOMMAND, step.command, 0);
+    // As the title bar's buttons do it. The window manager takes a minimise in after the
+    // program has, and one it had not yet taken in when the restore came minimises the window
+    // again, as it would a user's; the restore is then asked again, as a user would click the
+    // taskbar button again, and the picture must come back with the window.
+    PostMessageW(main, WM_SYSCOMMAND, step.command, 0);
     EXPECT_TRUE(PumpUntil(
-        [&] { return (IsWindowVisible(customform1.Handle()) != 0) == step.pictureVisible; },
+        [&] {
+          if (step.command == SC_RESTORE && IsIconic(main)) {
+            PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+          }
+          return (IsWindowVisible(customform1.Handle()) != 0) == step.pictureVisible;
+        },
         std::chrono::seconds(5)))
-        << step.name;
+        << step.name << ", the main window " << (IsIconic(main) ? "minimised" : "not minimised")
+        << (IsWindowVisible(main) ? ", shown" : ", hidden");
   }
 }
 
