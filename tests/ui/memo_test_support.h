@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "forms/form_layout.h"
 #include "ui/qt/memo.h"
 #include "ui_test_support.h"
 
@@ -15,7 +16,9 @@ class MemoTest : public ::testing::Test {
  public:
   void SetUp() override {
     window_.setFont(QFont(QStringLiteral("Tahoma"), 8));
-    memo_->setGeometry(10, 10, 257, 249);
+    // As big as the main window's memos.
+    memo_->setGeometry(10, 10, forms::layout::form1::kMemo1.width,
+                       forms::layout::form1::kMemo1.height);
     before_->setGeometry(300, 10, 50, 20);
     after_->setGeometry(300, 40, 50, 20);
     QWidget::setTabOrder(before_, memo_);

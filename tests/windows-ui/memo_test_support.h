@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "forms/form_layout.h"
 #include "ui/windows/gdi_object.h"
 
 namespace yanzhou::ui::testing {
@@ -19,7 +20,9 @@ inline constexpr int kMemoId = 7;
 // notifications. It comes up as the foreground window.
 class MemoHost {
  public:
-  explicit MemoHost(DWORD memoStyle = 0, SIZE memoSize = {257, 249});
+  // By default as big as the main window's memos.
+  explicit MemoHost(DWORD memoStyle = 0, SIZE memoSize = {forms::layout::form1::kMemo1.width,
+                                                          forms::layout::form1::kMemo1.height});
   MemoHost(const MemoHost&) = delete;
   MemoHost& operator=(const MemoHost&) = delete;
   ~MemoHost();
