@@ -23,49 +23,6 @@ GdiObject<HFONT> ShapingFont() {
                                       DEFAULT_PITCH, L"DejaVu Sans"));
 }
 
-// A picture in memory, 32 bits a pixel, top row first.
-class Picture {
- public:
-  Picture(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    context_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(context_, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    previous_ = SelectObject(context_, bitmap_);
-    pixels_ = static_cast<const DWORD*>(bits);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  ~Picture() {
-    SelectObject(context_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(context_);
-  }
-  HDC Context() const { return context_; }
-  COLORREF At(int x, int y) const {
-    GdiFlush();
-    const DWORD pixel = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                static_cast<std::size_t>(x)];
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-  }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-
- private:
-  int width_;
-  int height_;
-  HDC context_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  const DWORD* pixels_ = nullptr;
-};
-
 // The pixels of a picture's ink, the part that differs from its top left pixel, row by row.
 template <typename Pixels>
 std::vector<std::vector<COLORREF>> Ink(const Pixels& at, int width, int height) {
@@ -108,7 +65,7 @@ TEST(MemoShapingTest, ShapedScriptsAreDrawnAsGdiDrawsThem) {
     const MemoPicture shown(memo);
     const auto memoInk =
         Ink([&](int x, int y) { return shown.At(x, y); }, shown.Width(), shown.Height());
-    const Picture drawn(shown.Width(), shown.Height());
+    const MemoPicture drawn(SIZE{shown.Width(), shown.Height()});
     RECT all{0, 0, shown.Width(), shown.Height()};
     FillRect(drawn.Context(), &all, GetSysColorBrush(COLOR_WINDOW));
     const HGDIOBJ previous = SelectObject(drawn.Context(), font.get());

@@ -193,11 +193,21 @@ void SetClipboardText(const std::wstring& text) {
   CloseClipboard();
 }
 
-MemoPicture::MemoPicture(HWND memo) {
+namespace {
+
+SIZE ClientSize(HWND window) {
   RECT client{};
-  GetClientRect(memo, &client);
-  width_ = client.right;
-  height_ = client.bottom;
+  GetClientRect(window, &client);
+  return {client.right, client.bottom};
+}
+
+}  // namespace
+
+MemoPicture::MemoPicture(HWND memo) : MemoPicture(ClientSize(memo)) {
+  SendMessageW(memo, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(context_), PRF_CLIENT);
+}
+
+MemoPicture::MemoPicture(SIZE size) : width_(size.cx), height_(size.cy) {
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof format.bmiHeader;
   format.bmiHeader.biWidth = width_;
@@ -209,8 +219,6 @@ MemoPicture::MemoPicture(HWND memo) {
   context_ = CreateCompatibleDC(nullptr);
   bitmap_ = CreateDIBSection(context_, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
   previous_ = SelectObject(context_, bitmap_);
-  SendMessageW(memo, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(context_), PRF_CLIENT);
-  GdiFlush();
   pixels_ = static_cast<const DWORD*>(bits);
 }
 
@@ -221,7 +229,9 @@ MemoPicture::~MemoPicture() {
 }
 
 // A DIB holds blue, green, red from the low byte up; a COLORREF red, green, blue.
+// What was drawn into the context reaches the pixels once GDI has flushed it.
 COLORREF MemoPicture::At(int x, int y) const {
+  GdiFlush();
   const DWORD pixel = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                               static_cast<std::size_t>(x)];
   return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);

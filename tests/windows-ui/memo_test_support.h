@@ -81,14 +81,17 @@ Selection SelectionOf(HWND memo);
 std::wstring ClipboardText();
 void SetClipboardText(const std::wstring& text);
 
-// The memo as it paints itself (WM_PRINTCLIENT), pixel by pixel.
+// The memo as it paints itself (WM_PRINTCLIENT), pixel by pixel; or a blank picture of a size,
+// for the platform's own text drawing to be compared with it.
 class MemoPicture {
  public:
   explicit MemoPicture(HWND memo);
+  explicit MemoPicture(SIZE size);
   MemoPicture(const MemoPicture&) = delete;
   MemoPicture& operator=(const MemoPicture&) = delete;
   ~MemoPicture();
 
+  HDC Context() const { return context_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   COLORREF At(int x, int y) const;
