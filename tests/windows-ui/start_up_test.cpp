@@ -5,7 +5,7 @@
 #include "platform/paths.h"
 #include "platform/wide_text_windows.h"
 #include "ui/windows/dpi.h"
-#include "ui/windows/splash_picture.h"
+#include "ui/windows/program_file.h"
 #include "ui/windows/window_class.h"
 #include "win_ui_test.h"
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ui/windows/box_window.h"
+#include "ui/windows/program_file.h"
 #include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
@@ -140,15 +141,7 @@ std::wstring TitleOfProgramFile(std::wstring_view programFilePath) {
 }
 
 std::wstring ApplicationTitle() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return TitleOfProgramFile(path);
-    }
-    path.resize(path.size() * 2);
-  }
+  return TitleOfProgramFile(ProgramFile());
 }
 
 void MessageBox::Command(HWND owner, const std::wstring& text) {

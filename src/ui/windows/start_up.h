@@ -6,7 +6,7 @@
 #include "ui/windows/form1.h"
 #include "ui/windows/form3.h"
 #include "ui/windows/picture_window.h"
-#include "ui/windows/splash_picture.h"
+#include "ui/windows/program_file.h"
 
 namespace yanzhou::ui {
 
