@@ -47,19 +47,31 @@ wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
+# Starts Xvfb on a free display and openbox on it. Once, in CI, openbox could not open a display
+# Xvfb had just announced; so the display is first asked for its root window, and a session
+# that does not come up whole is ended and started again, up to three times.
 start_session() {
+  local log=$1 attempt
+  for attempt in 1 2 3; do
+    try_session "$log" && return 0
+    echo "the desktop session did not come up (attempt $attempt): $(tail -n 5 "$log")" >&2
+    stop_session
+  done
+  fail "no desktop session after three attempts; the end of $log: $(tail -n 20 "$log")"
+}
+
+try_session() {
   local log=$1 display_file
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >>"$log" 2>&1 &
   session_pids+=($!)
-  wait_up_to 30 test -s "$display_file" || fail "Xvfb did not start: $(tail -n 20 "$log")"
+  wait_up_to 30 test -s "$display_file" || { rm -f "$display_file"; return 1; }
   export DISPLAY=:$(head -n1 "$display_file")
   rm -f "$display_file"
-  # Once openbox did not come up within ten seconds, on a busy machine, and its log went with
-  # the temporary folder: hence the longer wait, and the log's end shown on failure.
+  wait_up_to 10 xprop -root || return 1
   openbox --sm-disable >>"$log" 2>&1 &
   session_pids+=($!)
-  wait_up_to 30 wm_running || fail "openbox did not start on $DISPLAY: $(tail -n 20 "$log")"
+  wait_up_to 30 wm_running
 }
 
 stop_session() {

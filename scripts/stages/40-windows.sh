@@ -26,20 +26,13 @@ mkdir -p "$WINEPREFIX"
 
 # One virtual display with a window manager for every window of the leg: the desktop
 # program's windows, stacked, focused and closed as on a desktop.
-exec 3> "$build/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp > "$build/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-pids=("$xvfb")
+source scripts/gui/session.sh
 cleanup() {
   wineserver -k 2> /dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  stop_session
 }
 trap cleanup EXIT
-for _ in $(seq 1 100); do [[ -s $build/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$build/display")"
-openbox > "$build/openbox.log" 2>&1 &
-pids+=($!)
+start_session "$build/session.log"
 
 # One server for the whole leg: started cold, every Windows process would cost seconds.
 wineserver -p
