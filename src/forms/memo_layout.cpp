@@ -114,6 +114,7 @@ void MemoLayout::Forget() {
   basicWidths_.assign(kBasicPlane, kUnmeasured);
   otherWidths_.clear();
   runs_.clear();
+  keptRuns_.clear();
 }
 
 double MemoLayout::Width(char32_t character) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,11 +45,14 @@ char32_t CodePointAt(std::u16string_view text, std::size_t at, std::size_t* leng
 
 // Where characters stand in a line that never wraps, added up from the widths of single
 // characters: each is measured once and then looked up, and so are the classes of characters.
-// A line is taken in pieces of about five hundred units, each ending after a space where one is
-// near. A piece of joining or right-to-left script, or with combining marks, is laid out by
-// the surface's shaper as a whole, in the room its characters' widths add up to; every other
-// piece has its characters side by side. Placing a character anywhere in a line of any length
-// shapes one piece at most, so the front end lays out and draws only what is visible.
+// A line is taken in stretches, each placed where its characters' widths put it: about five
+// hundred units ending after a space where one is near, or in text that mixes Chinese with
+// shaped scripts, some sixty ending before a Chinese letter. A stretch is made of pieces: a
+// run of joining or right-to-left script, or of letters with combining marks, between Chinese,
+// Japanese or Korean letters is laid out by the surface's shaper as a whole and takes the width
+// it is given; the rest have their characters side by side. A stretch's last piece ends where
+// the next stretch starts. So placing a character anywhere in a line of any length shapes the
+// pieces of one stretch at most, and the front end lays out and draws only what is visible.
 // Positions count from the line's start.
 class MemoLayout {
  public:
@@ -85,12 +89,21 @@ class MemoLayout {
   void Forget();
 
  private:
+  // About five hundred units of a line, placed by its characters' widths alone.
+  struct Stretch {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    double left = 0;     // from the line's start
+    double room = 0;     // its characters' widths added up
+    bool whole = false;  // one piece: it holds explicit directions
+  };
+  // A run of a stretch, laid out by the shaper as a whole or made of plain characters.
   struct Piece {
     std::size_t start = 0;
     std::size_t end = 0;
-    double left = 0;   // from the line's start
-    double width = 0;  // its characters' widths added up
-    bool shaped = false;
+    double left = 0;  // from the line's start
+    double width = 0;
+    std::shared_ptr<const MemoShapedRun> run;  // null: plain characters
   };
   struct KeptRun {
     std::u16string text;
@@ -100,11 +113,19 @@ class MemoLayout {
   double Width(char32_t character);
   double PlainX(std::u16string_view line, std::size_t from, double x, std::size_t at);
   bool IsBoundary(std::u16string_view line, std::size_t at);
-  std::size_t PieceEnd(std::u16string_view line, std::size_t start);
-  Piece PieceFrom(std::u16string_view line, std::size_t start, double left);
-  Piece After(std::u16string_view line, const Piece& piece);
-  // The surface's layout of a piece, null when the piece is not shaped.
-  std::shared_ptr<const MemoShapedRun> RunOf(std::u16string_view line, const Piece& piece);
+  std::size_t StretchEnd(std::u16string_view line, std::size_t start);
+  std::size_t EndAfterSpaceNear(std::u16string_view line, std::size_t nominal);
+  Stretch StretchFrom(std::u16string_view line, std::size_t start, double left);
+  // The stretch that holds position `at`, the one `x` falls in: the line's last past its end.
+  Stretch StretchHolding(std::u16string_view line, std::size_t at);
+  Stretch StretchOver(std::u16string_view line, double x);
+  Piece PieceAt(std::u16string_view line, const Stretch& stretch, std::size_t start, double left);
+  Piece FirstPiece(std::u16string_view line, const Stretch& stretch);
+  Piece NextPiece(std::u16string_view line, const Stretch& stretch, const Piece& piece);
+  Piece PieceHolding(std::u16string_view line, std::size_t at);
+  Piece PieceOver(std::u16string_view line, double x);
+  // The surface's layout of a piece's text, null when the surface has no shaper.
+  std::shared_ptr<const MemoShapedRun> RunOf(std::u16string_view piece);
 
   MemoSurface& surface_;
   const MemoCharacterClasses& classes_;
@@ -113,7 +134,8 @@ class MemoLayout {
   std::unordered_map<char32_t, double> otherWidths_;
   std::vector<std::uint8_t> basicClasses_;  // a CharacterClass, or kUnknownClass
   std::unordered_map<char32_t, CharacterClass> otherClasses_;
-  std::vector<KeptRun> runs_;  // the last shaped, the latest first
+  std::list<KeptRun> runs_;  // the last shaped, the latest first
+  std::unordered_map<std::u16string, std::list<KeptRun>::iterator> keptRuns_;
 };
 
 }  // namespace yanzhou::forms

@@ -31,6 +31,8 @@ class MemoShapedRun {
   virtual ~MemoShapedRun() = default;
   // Where a caret before position `at` stands; `at` may be the stretch's length.
   virtual double XAt(std::size_t at) const = 0;
+  // How far the stretch reaches, trailing spaces included.
+  virtual double Width() const = 0;
   // The caret's place nearest to `x`.
   virtual std::size_t BoundaryNear(double x) const = 0;
   // The start of the character drawn over `x`.

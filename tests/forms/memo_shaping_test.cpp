@@ -38,6 +38,7 @@ class ReversingRun final : public MemoShapedRun {
     }
   }
 
+  double Width() const override { return kWidth * static_cast<double>(size_); }
   double XAt(std::size_t at) const override {
     if (at >= size_) return kWidth * static_cast<double>(size_);
     const double left = kWidth * static_cast<double>(visual_[at]);
@@ -188,9 +189,9 @@ TEST(MemoShapingTest, ALongHebrewLineIsShapedOnlyWhereItIsLookedAt) {
                 ReversingRun::kWidth * static_cast<double>(last.length));
 }
 
-// A long Chinese line with one Hebrew word in it: the pieces of Chinese are drawn character by
-// character, the piece with the word is shaped.
-TEST(MemoShapingTest, InALongChineseLineOnlyThePieceWithHebrewIsShaped) {
+// A long Chinese line with one Hebrew word in it: the Chinese is drawn character by character,
+// the word and the space before it are shaped.
+TEST(MemoShapingTest, InALongChineseLineOnlyTheHebrewWordIsShaped) {
   ShapingBox box(300);
   std::u16string line = Repeated(u"中文", 100000);
   line.replace(50000, 5, u" \u05E9\u05DC\u05D5\u05DD");
@@ -200,14 +201,73 @@ TEST(MemoShapingTest, InALongChineseLineOnlyThePieceWithHebrewIsShaped) {
   box.editor.Select(50001, 50001);
   const std::vector<MemoVisibleLine> there = box.All();
   ASSERT_EQ(there[0].shaped.size(), 1U);
-  const MemoShapedSpan& span = there[0].shaped[0];
-  EXPECT_LE(span.position, 50001U);
-  EXPECT_GE(span.position + span.length, 50005U);
-  EXPECT_LE(span.length, 512U + 128U);
+  EXPECT_EQ(there[0].shaped[0].position, 50000U);
+  EXPECT_EQ(there[0].shaped[0].length, 5U);
+  EXPECT_EQ(box.surface.shaped, (std::vector<std::u16string>{u" \u05E9\u05DC\u05D5\u05DD"}));
   // The caret before the word's first letter stands at that letter's right edge.
-  const double pieceLeft = there[0].left + box.editor.ScrollX();
   EXPECT_EQ(box.editor.PointOf(50001).x + box.editor.ScrollX(),
-            pieceLeft + ReversingRun::kWidth * static_cast<double>(50001 - span.position + 4));
+            10.0 * 50000 + ReversingRun::kWidth * 5);
+}
+
+// At the end of a long line of Chinese and Hebrew words, the words shaped are those in view and
+// those before them in their stretch, which ends before a Chinese letter some sixty units on.
+TEST(MemoShapingTest, AtTheEndOfALongMixedLineOnlyNearbyWordsAreShaped) {
+  ShapingBox box(300);
+  const std::u16string line = Repeated(u"中文 \u05E9\u05DC\u05D5\u05DD ", 100000);
+  box.editor.SetText(line);
+  box.editor.Run({MemoAction::Move, MemoMove::LineEnd});
+  const std::vector<MemoVisibleLine> atEnd = box.All();
+  ASSERT_EQ(atEnd.size(), 1U);
+  EXPECT_EQ(atEnd[0].end, line.size());
+  EXPECT_FALSE(atEnd[0].shaped.empty());
+  std::size_t shapedUnits = 0;
+  for (const std::u16string& piece : box.surface.shaped) shapedUnits += piece.size();
+  EXPECT_LT(shapedUnits, 300U);
+}
+
+struct DivisionCase {
+  std::u16string line;
+  std::vector<std::u16string> shaped;
+};
+
+// Chinese, Japanese and Korean letters and tabs end a shaped piece, for no right-to-left run
+// reaches over them; digits and spaces go with the run beside them, and a line with an
+// embedding is shaped whole.
+TEST(MemoShapingTest, ALineIsShapedBetweenItsIdeographs) {
+  const std::vector<DivisionCase> cases{
+      {u"中文 \u05E9\u05DC\u05D5\u05DD 中文", {u" \u05E9\u05DC\u05D5\u05DD "}},
+      {u"中 \u05E9\u05DC 123 中", {u" \u05E9\u05DC 123 "}},
+      {u"中\t\u05E9\u05DC\t中", {u"\u05E9\u05DC"}},
+      {u"あ \u0645\u0631\u062D 한 \u05E9", {u" \u0645\u0631\u062D ", u" \u05E9"}},
+      {u"中\u202B\u05E9\u05DC 中\u202C", {u"中\u202B\u05E9\u05DC 中\u202C"}},
+  };
+  for (const DivisionCase& each : cases) {
+    ShapingBox box(1000);
+    box.editor.SetText(each.line);
+    box.All();
+    EXPECT_EQ(box.surface.shaped, each.shaped) << std::string(each.line.begin(), each.line.end());
+  }
+}
+
+// A shaped piece takes the room its shaper gives it: in "中文 שלום 中文" the Chinese after the
+// word follows the word's shaped width, not its characters' widths added up.
+TEST(MemoShapingTest, TextAfterAShapedWordFollowsItsShapedWidth) {
+  ShapingBox box(1000);
+  box.editor.SetText(u"中文 \u05E9\u05DC\u05D5\u05DD 中文");
+  const std::vector<PlaceCase> places{{2, 20}, {3, 40}, {6, 28}, {8, 44}, {9, 54}};
+  for (const PlaceCase& place : places) {
+    EXPECT_EQ(box.editor.PointOf(place.position).x, place.x) << "position " << place.position;
+    EXPECT_EQ(box.editor.PositionAt({place.x + 1, 5}), place.position) << "x " << place.x;
+  }
+  const std::vector<MemoVisibleLine> lines = box.All();
+  ASSERT_EQ(lines.size(), 1U);
+  std::vector<double> lefts;
+  double x = lines[0].left;
+  for (const MemoCluster& cluster : lines[0].clusters) {
+    lefts.push_back(x);
+    x += cluster.width;
+  }
+  EXPECT_EQ(lefts, (std::vector<double>{0, 10, 20, 44, 54}));
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ std::vector<std::vector<COLORREF>> Ink(const Pixels& at, int width, int height) 
   return rows;
 }
 
-// Hebrew in order of reading, Arabic joined, Vietnamese with its marks stacked: the memo's line
-// is the very picture DrawTextW makes of it in the same font.
+// Hebrew in order of reading, Arabic joined, Vietnamese with its marks stacked, and words of
+// both among Chinese: the memo's line is the very picture DrawTextW makes of it in the same font.
 TEST(MemoShapingTest, ShapedScriptsAreDrawnAsGdiDrawsThem) {
   const GdiObject<HFONT> font = ShapingFont();
   MemoHost host;
@@ -59,6 +59,7 @@ TEST(MemoShapingTest, ShapedScriptsAreDrawnAsGdiDrawsThem) {
       L"abc \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD xyz",
       L"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
       L"Tie\u0302\u0301ng Vie\u0323\u0302t",
+      L"\u4E2D\u6587 \u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 \u6DF7\u6392",
   };
   for (const std::wstring& line : lines) {
     SetWindowTextW(memo, line.c_str());

@@ -22,6 +22,10 @@ double QtShapedRun::XAt(std::size_t at) const {
   return line_.cursorToX(static_cast<int>(at));
 }
 
+double QtShapedRun::Width() const {
+  return line_.horizontalAdvance();
+}
+
 std::size_t QtShapedRun::BoundaryNear(double x) const {
   return static_cast<std::size_t>(line_.xToCursor(x, QTextLine::CursorBetweenCharacters));
 }

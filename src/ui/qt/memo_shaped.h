@@ -19,6 +19,7 @@ class QtShapedRun final : public forms::MemoShapedRun {
   QtShapedRun(QStringView text, const QFont& font, qreal tabStop);
 
   double XAt(std::size_t at) const override;
+  double Width() const override;
   std::size_t BoundaryNear(double x) const override;
   std::size_t CharacterOver(double x) const override;
   // Its left edge at `left`, its baseline at `baseline`; [selectionStart, selectionEnd) is

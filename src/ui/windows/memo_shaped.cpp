@@ -41,6 +41,12 @@ double GdiShapedRun::XAt(std::size_t at) const {
   return x;
 }
 
+double GdiShapedRun::Width() const {
+  if (analysis_ == nullptr) return 0;
+  const SIZE* size = ScriptString_pSize(static_cast<SCRIPT_STRING_ANALYSIS>(analysis_));
+  return size != nullptr ? size->cx : 0;
+}
+
 std::size_t GdiShapedRun::BoundaryNear(double x) const {
   if (analysis_ == nullptr) return 0;
   int character = 0;

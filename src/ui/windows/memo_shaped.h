@@ -21,6 +21,7 @@ class GdiShapedRun final : public forms::MemoShapedRun {
   ~GdiShapedRun() override;
 
   double XAt(std::size_t at) const override;
+  double Width() const override;
   std::size_t BoundaryNear(double x) const override;
   std::size_t CharacterOver(double x) const override;
   // Its top left corner at (left, top) of the context it was laid out on; [selectionStart,
