@@ -35,6 +35,13 @@ struct MemoPoint {
   double y = 0;
 };
 
+// What a range of one line covers in the text area: from its leftmost end to its rightmost.
+struct MemoSpan {
+  double left = 0;
+  double right = 0;
+  double top = 0;
+};
+
 enum class MemoClick { Single, Double, Triple };
 
 // What a drag over the memo offers: whether it comes from this box, whether the copy key is
@@ -117,6 +124,10 @@ class MemoEditor {
   void ScrollTo(MemoPosition topLine, double scrollX);
   // Where a caret at `position` stands: its top left corner in the text area.
   MemoPoint PointOf(MemoPosition position);
+  // The range from `from` up to `to` or the end of `from`'s line, whichever comes first. In
+  // right-to-left text its end stands left of its start; a screen reader is given both ways
+  // the same span.
+  MemoSpan SpanOf(MemoPosition from, MemoPosition to);
   MemoPosition PositionAt(MemoPoint point);
   // The lines and clusters that reach into a rectangle of the text area.
   std::vector<MemoVisibleLine> VisibleLinesIn(MemoPoint topLeft, MemoPoint bottomRight);

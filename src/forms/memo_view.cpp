@@ -90,6 +90,13 @@ MemoPoint MemoEditor::PointOf(MemoPosition position) {
   return {XOf(position) - scrollX_, static_cast<double>(line - topLine_) * layout_.LineHeight()};
 }
 
+MemoSpan MemoEditor::SpanOf(MemoPosition from, MemoPosition to) {
+  const MemoPoint start = PointOf(from);
+  to = std::min(to, document_.LineEnd(document_.LineOf(from)));
+  const double end = to > from ? PointOf(to).x : start.x;
+  return {std::min(start.x, end), std::max(start.x, end), start.y};
+}
+
 MemoPosition MemoEditor::LineAt(double y) const {
   const auto row = static_cast<MemoPosition>(std::floor(y / layout_.LineHeight()));
   return std::clamp<MemoPosition>(topLine_ + row, 0, document_.LineCount() - 1);

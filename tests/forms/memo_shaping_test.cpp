@@ -160,6 +160,28 @@ TEST(MemoShapingTest, TheCaretAndThePointerGoThroughTheShapedLayout) {
   EXPECT_EQ(box.editor.SelectionEnd(), 8);  // with the space after it, as on Windows
 }
 
+struct SpanCase {
+  MemoPosition from;
+  MemoPosition to;
+  double left;
+  double right;
+};
+
+// What a range covers, as a screen reader is told: a Hebrew letter's right edge is where the
+// caret before it stands, its left edge where the caret after it stands.
+TEST(MemoShapingTest, ARangeCoversItsLettersInEitherDirection) {
+  ShapingBox box;
+  box.editor.SetText(u"ab \u05E9\u05DC\u05D5\u05DD cd");
+  const std::vector<SpanCase> spans{
+      {0, 1, 0, 4}, {3, 4, 24, 28}, {4, 6, 16, 24}, {8, 10, 32, 40}, {9, 99, 36, 40},
+  };
+  for (const SpanCase& each : spans) {
+    const MemoSpan span = box.editor.SpanOf(each.from, each.to);
+    EXPECT_EQ(span.left, each.left) << each.from << ".." << each.to;
+    EXPECT_EQ(span.right, each.right) << each.from << ".." << each.to;
+  }
+}
+
 // A line of 100000 Hebrew units is shaped in pieces of about five hundred, each ending after a
 // space, and only the pieces the view and the caret are on are shaped.
 TEST(MemoShapingTest, ALongHebrewLineIsShapedOnlyWhereItIsLookedAt) {

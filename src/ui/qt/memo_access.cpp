@@ -23,11 +23,10 @@ forms::MemoTextUnits Memo::TextUnits() const {
 QRect Memo::CharacterRectOnScreen(qsizetype position) const {
   const forms::MemoDocument& document = editor_.Document();
   if (position < 0 || position > document.Size()) return {};
-  QRectF rect = CharacterRect(position);
-  const qsizetype next = document.NextCharacter(position);
-  if (next > position && document.LineOf(next) == document.LineOf(position)) {
-    rect.setRight(CharacterRect(next).left());
-  }
+  const forms::MemoSpan span = editor_.SpanOf(position, document.NextCharacter(position));
+  const QPointF origin = TextArea().topLeft();
+  const QRectF rect(origin.x() + span.left, origin.y() + span.top, span.right - span.left,
+                    surface_.LineHeight());
   return QRect(viewport()->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
 }
 

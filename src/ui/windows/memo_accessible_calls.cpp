@@ -62,12 +62,12 @@ std::vector<RECT> Memo::RectanglesOnScreen(MemoPosition from, MemoPosition to) {
   for (MemoPosition line = std::max(document.LineOf(from), firstShown); line <= lastLine; ++line) {
     const MemoPosition start = std::max(from, document.LineStart(line));
     const MemoPosition end = std::min(to, document.LineEnd(line));
-    const forms::MemoPoint left = editor_.PointOf(start);
-    const double right = end > start ? editor_.PointOf(end).x : left.x + 1;
-    RECT rectangle{area.left + static_cast<LONG>(std::floor(std::max(left.x, 0.0))),
-                   area.top + static_cast<LONG>(left.y),
+    const forms::MemoSpan span = editor_.SpanOf(start, end);
+    const double right = end > start ? span.right : span.left + 1;
+    RECT rectangle{area.left + static_cast<LONG>(std::floor(std::max(span.left, 0.0))),
+                   area.top + static_cast<LONG>(span.top),
                    area.left + static_cast<LONG>(std::ceil(right)),
-                   area.top + static_cast<LONG>(left.y) + lineHeight};
+                   area.top + static_cast<LONG>(span.top) + lineHeight};
     rectangle.right = std::min(rectangle.right, area.right);
     if (rectangle.right <= rectangle.left || rectangle.top >= area.bottom) continue;
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&rectangle), 2);
