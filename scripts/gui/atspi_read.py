@@ -7,8 +7,9 @@ Usage: atspi_read.py COMMAND [ARGS]
   insert NAME OFFSET TEXT    inserts text through the box's editable-text interface
   delete NAME START END      deletes a range through it
   select NAME START END      sets the box's selection through its text interface
-  events NAME SECONDS        prints, as JSON lines, the box's text, caret and state events
-                             that arrive within the time
+  events NAME SECONDS [ROLE] prints, as JSON lines, the text, caret, state and value events
+                             of the element of the role (a text box unless given) that
+                             arrive within the time
 """
 import json
 import sys
@@ -58,10 +59,14 @@ def text_of(element):
 
 
 def box(name):
+    return element_named(name, "text")
+
+
+def element_named(name, role):
     for element, _ in walk(application()):
-        if element.get_name() == name and element.get_role() == Atspi.Role.TEXT:
+        if element.get_name() == name and element.get_role_name() == role:
             return element
-    sys.exit(f"no text box named {name}")
+    sys.exit(f"no {role} named {name}")
 
 
 def describe(element):
@@ -84,17 +89,39 @@ def describe(element):
     }
 
 
+def value_of(element):
+    value = element.get_value_iface()
+    if value is None:
+        return None
+    return [value.get_current_value(), value.get_minimum_value(), value.get_maximum_value()]
+
+
+def labelled_by(element):
+    return [
+        relation.get_target(index).get_name()
+        for relation in element.get_relation_set()
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY
+        for index in range(relation.get_n_targets())
+    ]
+
+
 def dump():
     for element, depth in walk(application()):
         text = text_of(element)
         line = f"{'  ' * depth}{element.get_role_name()} \"{element.get_name()}\" [{', '.join(states(element))}]"
+        if element.get_description():
+            line += f" description={element.get_description()!r}"
+        if (value := value_of(element)) is not None:
+            line += f" value={value}"
+        if labels := labelled_by(element):
+            line += f" labelled-by={labels}"
         if text is not None:
             line += f" text={text!r}"
         print(line)
 
 
-def events(name, seconds):
-    target = box(name)
+def events(name, seconds, role):
+    target = element_named(name, role)
 
     def heard(event):
         if event.source != target:
@@ -108,7 +135,8 @@ def events(name, seconds):
     for kind in ("object:text-changed:insert", "object:text-changed:delete",
                  "object:text-caret-moved", "object:text-selection-changed",
                  "object:state-changed:read-only", "object:state-changed:editable",
-                 "object:state-changed:focused"):
+                 "object:state-changed:focused", "object:property-change:accessible-value",
+                 "object:value-changed"):
         listener.register(kind)
     print("listening", flush=True)
     end = time.monotonic() + seconds
@@ -135,7 +163,7 @@ def main():
         else:
             print(text.add_selection(int(args[1]), int(args[2])))
     elif command == "events":
-        events(args[0], float(args[1]))
+        events(args[0], float(args[1]), args[2] if len(args) > 2 else "text")
     else:
         sys.exit(__doc__)
 
