@@ -4,6 +4,10 @@
 Usage: atspi_read.py COMMAND [ARGS]
   dump                       prints every element: role, name, states, and text where it has one
   box NAME                   prints one text box as JSON: role, states, text, caret, selection
+  element NAME ROLE          prints any element as JSON: role, name, description, states,
+                             value (current, minimum, maximum), labels, and its children
+  focused                    prints the role and name of the focused element of the active
+                             window
   insert NAME OFFSET TEXT    inserts text through the box's editable-text interface
   delete NAME START END      deletes a range through it
   select NAME START END      sets the box's selection through its text interface
@@ -105,6 +109,43 @@ def labelled_by(element):
     ]
 
 
+def element(name, role):
+    """Any element as JSON: what a reader says of it and of its children."""
+    found = element_named(name, role)
+    children = [found.get_child_at_index(index) for index in range(found.get_child_count())]
+    return {
+        "role": found.get_role_name(),
+        "name": found.get_name(),
+        "description": found.get_description(),
+        "states": states(found),
+        "value": value_of(found),
+        "labelled by": labelled_by(found),
+        "children": [
+            {"role": child.get_role_name(), "name": child.get_name(), "states": states(child)}
+            for child in children if child is not None
+        ],
+    }
+
+
+def focused():
+    """The role and name of what has the focus in the active window."""
+    for window in walk_children(application()):
+        if "active" in states(window):
+            last = window
+            for item, _ in walk(window):
+                if {"focused", "showing"} <= set(states(item)):
+                    last = item
+            return f"{last.get_role_name()} {last.get_name()}"
+    return "nothing active"
+
+
+def walk_children(element):
+    for index in range(element.get_child_count()):
+        child = element.get_child_at_index(index)
+        if child is not None:
+            yield child
+
+
 def dump():
     for element, depth in walk(application()):
         text = text_of(element)
@@ -152,6 +193,10 @@ def main():
         dump()
     elif command == "box":
         print(json.dumps(describe(box(args[0])), ensure_ascii=False))
+    elif command == "element":
+        print(json.dumps(element(args[0], args[1]), ensure_ascii=False))
+    elif command == "focused":
+        print(focused())
     elif command == "insert":
         print(box(args[0]).get_editable_text_iface().insert_text(int(args[1]), args[2], len(args[2])))
     elif command == "delete":

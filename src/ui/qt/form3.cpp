@@ -231,8 +231,8 @@ void TForm3::FillDrives() {
   // The drop-down list marks the current drive only once it has been opened; a screen reader
   // reads the closed list too, and finds the drive shown selected there.
   if (current >= 0) {
-    DriveComboBox1->view()->selectionModel()->setCurrentIndex(
-        DriveComboBox1->model()->index(current, 0), QItemSelectionModel::ClearAndSelect);
+    DriveComboBox1->view()->selectionModel()->select(DriveComboBox1->model()->index(current, 0),
+                                                     QItemSelectionModel::ClearAndSelect);
   }
 }
 
