@@ -4,7 +4,11 @@
 # named by their labels, with their text, caret, selection and states; typing, selecting and
 # the box's own edits are heard as events; text inserted and deleted through the bus goes
 # through the box's editor (undo and 加密's enabled state follow); 源串 is read-only while an
-# encryption runs. Runs itself in a D-Bus session of its own.
+# encryption runs. The menu reads its items with their enabled state; the progress bar reads
+# its name and position, and its changes are heard while an encryption runs; the boxes are
+# alerts with their text and a focused 确定; the folder chooser is a dialog whose lists are
+# named and read with their entries and the folder shown, and Tab goes round it in the form's
+# order. Runs itself in a D-Bus session of its own.
 # Usage: accessibility-checks.sh PROGRAM [DUMP_FILE]
 set -euo pipefail
 if [[ -z ${YANZHOU_IN_DBUS_SESSION:-} ]]; then
@@ -64,6 +68,27 @@ wait_until() {
 text_is() {
   [[ $(box_field "$1" text) == "$2" ]]
 }
+# A field of any element as JSON says it, e.g. element_field 加解密进度 "progress bar" value.
+element_field() {
+  read_bus element "$1" "$2" | /usr/bin/python3 -c "import json, sys; print(json.dumps(json.load(sys.stdin)['$3'], ensure_ascii=False))"
+}
+expect_element() {
+  local actual
+  actual=$(element_field "$1" "$2" "$3")
+  [[ $actual == "$4" ]] || fail "the $2 $1's $3 is $actual, not $4"
+}
+folder_list_focused() {
+  [[ $(element_field 文件夹 tree states) == *'"focused"'* ]]
+}
+chooser_closed() {
+  ! window_shown 请选择解密文件夹
+}
+focused_is() {
+  [[ $(read_bus focused) == "$1" ]]
+}
+alert_shown() {
+  read_bus dump | grep '^  alert .*\bactive\b' >/dev/null
+}
 
 for name in 源串 解密串; do
   expect_field "$name" role '"text"'
@@ -74,6 +99,17 @@ for name in 源串 解密串; do
 done
 has_state 解密串 focused || fail "解密串, first in the tab order, is not focused at start"
 encrypt_disabled || fail "加密 is enabled with 源串 empty"
+for name in 源串 解密串; do
+  expect_element "$name" text "labelled by" "[\"$name\"]"
+done
+everything=$(read_bus dump)
+menu=$(grep 'menu item' <<<"$everything" | sed 's/^ *//; s/ \[.*//' | tr '\n' '|')
+[[ $menu == 'menu item "文件"|menu item "关闭软件"|menu item "操作"|menu item "加密"|menu item "口令加密…"|menu item "解密"|menu item "关于"|menu item "作者"|' ]] ||
+  fail "the menu reads $menu"
+for item in 关闭软件 解密 作者; do
+  [[ $everything == *"menu item \"$item\" [enabled"* ]] || fail "$item is not read as enabled"
+done
+expect_element 加解密进度 "progress bar" value '[0.0, 0.0, 20983.0]'
 
 # Typing and selecting with the keyboard, heard as events.
 read_bus events 源串 8 >"$work/events.txt" &
@@ -108,8 +144,61 @@ read_bus select 源串 0 2 >/dev/null
 expect_field 源串 selections '[[0, 2]]'
 
 # While the encryption's first box is open, 源串 is read-only, and says so.
+read_bus events 加解密进度 30 "progress bar" >"$work/progress.txt" &
+progress_listener=$!
+wait_for grep -q listening "$work/progress.txt" || fail "the progress listener did not start"
 menu_command "$main" 1 0
 wait_for window_shown yanzhou || fail "no box after 加密"
 has_state 源串 editable && fail "源串 is still editable while the encryption runs"
 has_state 源串 read-only || fail "源串 does not say it is read-only while the encryption runs"
-echo "both text boxes read, edited and followed through the accessibility bus"
+
+# Each box of the run is an alert whose text a reader reaches, with 确定 focused; the progress
+# bar moves meanwhile and is heard doing so.
+wait_until alert_shown || fail "the box is not an active alert: $(read_bus dump | grep -A4 '^  [a-z]')"
+first_box=$(read_bus element yanzhou alert)
+[[ $first_box == *'"role": "label", "name": "随机码表生成了：'* ]] || fail "the box's text is not read: $first_box"
+wait_until focused_is "push button 确定" || fail "确定 is not focused in the box: $(read_bus focused)"
+[[ $(element_field 加解密进度 "progress bar" value) != '[0.0, 0.0, 20983.0]' ]] ||
+  fail "the progress bar reads no change while the encryption runs"
+for _ in $(seq 1 6); do
+  wait_up_to 5 alert_shown || break
+  wait_until focused_is "push button 确定" || fail "确定 is not focused in a box of the run"
+  xdotool key Return
+  sleep 0.5
+done
+alert_shown && fail "boxes are still open after the run"
+kill "$progress_listener" 2>/dev/null || true
+grep -q '"object:property-change:accessible-value"' "$work/progress.txt" ||
+  fail "no value change of the progress bar was heard: $(cat "$work/progress.txt")"
+echo "both text boxes read, edited and followed through the accessibility bus; the run's boxes and progress read"
+
+# The chooser opens on the folder the program started in: a dialog, its lists named, the
+# entries read, the folder shown selected and its path the folder list's description.
+last_menu_command "$main" 1
+wait_for window_shown 请选择解密文件夹 || fail "the chooser did not open"
+# The folder list has the focus, and within it the folder shown.
+shown_folder="table cell $(basename "$work")"
+wait_until focused_is "$shown_folder" || fail "the folder shown is not focused in the chooser: $(read_bus focused)"
+expect_element 请选择解密文件夹 dialog role '"dialog"'
+expect_element 文件夹 tree description "\"$work\""
+folders=$(read_bus element 文件夹 tree)
+[[ $folders == *'"name": "CrypteResult"'* ]] || fail "the folder list does not read CrypteResult: $folders"
+[[ $folders =~ \"name\":\ \"$(basename "$work")\",\ \"states\":\ \[[^]]*\"selected\" ]] ||
+  fail "the folder shown is not read as selected: $folders"
+files=$(read_bus element 文件 list)
+[[ $files == *'"name": "program.log"'* ]] || fail "the file list does not read its files: $files"
+expect_element / "combo box" description '"驱动器"'
+drives=$(read_bus dump | grep -A3 'combo box "/"')
+[[ $drives =~ list\ item\ \"/\"\ \[[^]]*selected ]] || fail "the drive shown is not read as selected: $drives"
+[[ -n $dump_file ]] && read_bus dump >>"$dump_file"
+# In the file list the first file has the focus, unselected.
+for expected in "combo box /" "list item bus.log" "push button 确定"; do
+  xdotool key Tab
+  wait_until focused_is "$expected" || fail "Tab did not reach $expected: $(read_bus focused)"
+done
+folder_list_focused && fail "the folder list still reads as focused while 确定 has the focus"
+xdotool key Tab
+wait_until folder_list_focused || fail "Tab from 确定 did not go back to the folder list"
+xdotool key alt+F4
+wait_until chooser_closed || fail "the chooser did not close"
+echo "the chooser's lists read with their names, entries and the folder shown; Tab follows the form"

@@ -4,11 +4,16 @@
 Usage: atspi_read.py COMMAND [ARGS]
   dump                       prints every element: role, name, states, and text where it has one
   box NAME                   prints one text box as JSON: role, states, text, caret, selection
+  element NAME ROLE          prints any element as JSON: role, name, description, states,
+                             value (current, minimum, maximum), labels, and its children
+  focused                    prints the role and name of the focused element of the active
+                             window
   insert NAME OFFSET TEXT    inserts text through the box's editable-text interface
   delete NAME START END      deletes a range through it
   select NAME START END      sets the box's selection through its text interface
-  events NAME SECONDS        prints, as JSON lines, the box's text, caret and state events
-                             that arrive within the time
+  events NAME SECONDS [ROLE] prints, as JSON lines, the text, caret, state and value events
+                             of the element of the role (a text box unless given) that
+                             arrive within the time
 """
 import json
 import sys
@@ -58,10 +63,14 @@ def text_of(element):
 
 
 def box(name):
+    return element_named(name, "text")
+
+
+def element_named(name, role):
     for element, _ in walk(application()):
-        if element.get_name() == name and element.get_role() == Atspi.Role.TEXT:
+        if element.get_name() == name and element.get_role_name() == role:
             return element
-    sys.exit(f"no text box named {name}")
+    sys.exit(f"no {role} named {name}")
 
 
 def describe(element):
@@ -84,17 +93,76 @@ def describe(element):
     }
 
 
+def value_of(element):
+    value = element.get_value_iface()
+    if value is None:
+        return None
+    return [value.get_current_value(), value.get_minimum_value(), value.get_maximum_value()]
+
+
+def labelled_by(element):
+    return [
+        relation.get_target(index).get_name()
+        for relation in element.get_relation_set()
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY
+        for index in range(relation.get_n_targets())
+    ]
+
+
+def element(name, role):
+    """Any element as JSON: what a reader says of it and of its children."""
+    found = element_named(name, role)
+    children = [found.get_child_at_index(index) for index in range(found.get_child_count())]
+    return {
+        "role": found.get_role_name(),
+        "name": found.get_name(),
+        "description": found.get_description(),
+        "states": states(found),
+        "value": value_of(found),
+        "labelled by": labelled_by(found),
+        "children": [
+            {"role": child.get_role_name(), "name": child.get_name(), "states": states(child)}
+            for child in children if child is not None
+        ],
+    }
+
+
+def focused():
+    """The role and name of what has the focus in the active window."""
+    for window in walk_children(application()):
+        if "active" in states(window):
+            last = window
+            for item, _ in walk(window):
+                if {"focused", "showing"} <= set(states(item)):
+                    last = item
+            return f"{last.get_role_name()} {last.get_name()}"
+    return "nothing active"
+
+
+def walk_children(element):
+    for index in range(element.get_child_count()):
+        child = element.get_child_at_index(index)
+        if child is not None:
+            yield child
+
+
 def dump():
     for element, depth in walk(application()):
         text = text_of(element)
         line = f"{'  ' * depth}{element.get_role_name()} \"{element.get_name()}\" [{', '.join(states(element))}]"
+        if element.get_description():
+            line += f" description={element.get_description()!r}"
+        if (value := value_of(element)) is not None:
+            line += f" value={value}"
+        if labels := labelled_by(element):
+            line += f" labelled-by={labels}"
         if text is not None:
             line += f" text={text!r}"
         print(line)
 
 
-def events(name, seconds):
-    target = box(name)
+def events(name, seconds, role):
+    target = element_named(name, role)
 
     def heard(event):
         if event.source != target:
@@ -108,7 +176,8 @@ def events(name, seconds):
     for kind in ("object:text-changed:insert", "object:text-changed:delete",
                  "object:text-caret-moved", "object:text-selection-changed",
                  "object:state-changed:read-only", "object:state-changed:editable",
-                 "object:state-changed:focused"):
+                 "object:state-changed:focused", "object:property-change:accessible-value",
+                 "object:value-changed"):
         listener.register(kind)
     print("listening", flush=True)
     end = time.monotonic() + seconds
@@ -124,6 +193,10 @@ def main():
         dump()
     elif command == "box":
         print(json.dumps(describe(box(args[0])), ensure_ascii=False))
+    elif command == "element":
+        print(json.dumps(element(args[0], args[1]), ensure_ascii=False))
+    elif command == "focused":
+        print(focused())
     elif command == "insert":
         print(box(args[0]).get_editable_text_iface().insert_text(int(args[1]), args[2], len(args[2])))
     elif command == "delete":
@@ -135,7 +208,7 @@ def main():
         else:
             print(text.add_selection(int(args[1]), int(args[2])))
     elif command == "events":
-        events(args[0], float(args[1]))
+        events(args[0], float(args[1]), args[2] if len(args) > 2 else "text")
     else:
         sys.exit(__doc__)
 

@@ -17,6 +17,12 @@ inline constexpr std::u16string_view kEncryptCaption = u"加密";        // N6
 inline constexpr std::u16string_view kDecryptCaption = u"解密";        // N7
 inline constexpr std::u16string_view kAboutMenuCaption = u"关于";      // N2
 inline constexpr std::u16string_view kAuthorCaption = u"作者";         // N8
+// What a screen reader calls the controls that have no label of their own: the progress bar
+// that runs with an encryption or decryption, and the chooser's three lists.
+inline constexpr std::u16string_view kProgressBarName = u"加解密进度";  // ProgressBar1
+inline constexpr std::u16string_view kDriveListName = u"驱动器";        // DriveComboBox1
+inline constexpr std::u16string_view kFolderListName = u"文件夹";       // DirectoryListBox1
+inline constexpr std::u16string_view kFileListName = u"文件";           // FileListBox1
 // The sealed encryption, after 加密 in 操作.
 inline constexpr std::u16string_view kSealedEncryptCaption = u"口令加密…";
 

@@ -141,6 +141,7 @@ void TForm1::LayOut() {
                     ToQPoint({layout::kLabel3.left, layout::kLabel3.top}));
   ProgressBar1 = new ProgressBar(client);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setAccessibleName(FromU16(forms::kProgressBarName));
   ProgressBar1->setGeometry(ToQRect(layout::kProgressBar1));
   ProgressBar1->setRange(0, layout::kProgressMaximum);
   ProgressBar1->setValue(0);

@@ -1,8 +1,11 @@
 #include "ui/qt/form3.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <mutex>
 
 #include "forms/form_layout.h"
 #include "forms/form_texts.h"
@@ -33,10 +36,20 @@ QTreeWidgetItem* FolderItem(const forms::ListedFolder& folder, const QIcon& icon
   return item;
 }
 
+// A screen reader announces a window by its role: the chooser is a dialog of the main window's,
+// which a plain widget does not say of itself.
+QAccessibleInterface* ChooserFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(TForm3::staticMetaObject.className())) return nullptr;
+  auto* chooser = qobject_cast<TForm3*>(object);
+  return chooser != nullptr ? new QAccessibleWidget(chooser, QAccessible::Dialog) : nullptr;
+}
+
 }  // namespace
 
 TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, QWidget* mainWindow)
     : QWidget(mainWindow, kChooserFlags), mainWindow_(mainWindow) {
+  static std::once_flag factoryInstalled;
+  std::call_once(factoryInstalled, [] { QAccessible::installFactory(&ChooserFactory); });
   LayOut();
   model_ = std::make_unique<forms::FolderChooserModel>(
       static_cast<forms::FolderChooserView&>(*this), std::move(operations));
@@ -52,6 +65,7 @@ void TForm3::LayOut() {
 
   DirectoryListBox1 = new QTreeWidget(this);
   DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+  DirectoryListBox1->setAccessibleName(FromU16(forms::kFolderListName));
   DirectoryListBox1->setGeometry(ToQRect(layout::kDirectoryListBox1));
   DirectoryListBox1->setHeaderHidden(true);
   DirectoryListBox1->setRootIsDecorated(false);
@@ -67,9 +81,14 @@ void TForm3::LayOut() {
   openFolderIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
   DriveComboBox1 = new QComboBox(this);
   DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+  // Qt names a drop-down list on Linux by the entry it shows, so what the list is for goes
+  // to its description there too.
+  DriveComboBox1->setAccessibleName(FromU16(forms::kDriveListName));
+  DriveComboBox1->setAccessibleDescription(FromU16(forms::kDriveListName));
   DriveComboBox1->setGeometry(ToQRect(layout::kDriveComboBox1));
   FileListBox1 = new QListWidget(this);
   FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+  FileListBox1->setAccessibleName(FromU16(forms::kFileListName));
   FileListBox1->setGeometry(ToQRect(layout::kFileListBox1));
   FileListBox1->setUniformItemSizes(true);
   Button1 = new QPushButton(FromU16(forms::kOkCaption), this);
@@ -209,6 +228,12 @@ void TForm3::FillDrives() {
     DriveComboBox1->addItem(FromPath(drive), FromPath(drive));
   }
   DriveComboBox1->setCurrentIndex(current);
+  // The drop-down list marks the current drive only once it has been opened; a screen reader
+  // reads the closed list too, and finds the drive shown selected there.
+  if (current >= 0) {
+    DriveComboBox1->view()->selectionModel()->select(DriveComboBox1->model()->index(current, 0),
+                                                     QItemSelectionModel::ClearAndSelect);
+  }
 }
 
 // The folder's ancestors from the root down, each inside the one above; its sub-folders
@@ -216,6 +241,9 @@ void TForm3::FillDrives() {
 void TForm3::FillDirectories() {
   DirectoryListBox1->clear();
   shownFolder_ = nullptr;
+  // The chooser has no label for the folder it shows: a screen reader finds its whole path as
+  // the folder list's description.
+  DirectoryListBox1->setAccessibleDescription(Directory());
   QTreeWidgetItem* parent = nullptr;
   for (const forms::ListedFolder& folder : model_->FolderChain()) {
     QTreeWidgetItem* item = FolderItem(folder, openFolderIcon_);
