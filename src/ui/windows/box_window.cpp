@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/windows/box_accessible.h"
 #include "ui/windows/box_text.h"
 #include "ui/windows/dpi.h"
 #include "ui/windows/form_font.h"
@@ -66,6 +67,7 @@ HWND BoxWindow::Open(const Content& content, HWND owner, std::function<void()> c
   OpenBoxes().push_back(window);
   ShowWindow(window, SW_SHOW);
   SetFocus(box->button_);
+  TellReadersBoxShown(window);
   PostMessageW(window, kBoxShownMessage, 0, 0);
   return window;
 }
@@ -145,12 +147,21 @@ LRESULT BoxWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       LayOut();
       return 0;
+    case WM_GETOBJECT:
+      if (const std::optional<LRESULT> answer = AnswerBoxObject(Handle(), wParam, lParam)) {
+        return *answer;
+      }
+      break;
+    case WM_DESTROY:
+      BoxObjectsGone(Handle());
+      break;
     case kBoxShownMessage:
       MessageBoxTestHook::Shown(Handle());
       return 0;
     default:
-      return NativeWindow::OnMessage(message, wParam, lParam);
+      break;
   }
+  return NativeWindow::OnMessage(message, wParam, lParam);
 }
 
 void BoxWindow::OnDestroyed() {

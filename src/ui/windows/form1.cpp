@@ -7,6 +7,7 @@
 #include "forms/splash_picture.h"
 #include "platform/wide_text_windows.h"
 #include "ui/windows/background.h"
+#include "ui/windows/control_names.h"
 #include "ui/windows/form_font.h"
 #include "ui/windows/memo.h"
 #include "ui/windows/memo_keys.h"
@@ -105,16 +106,20 @@ void TForm1::Show() {
   UpdateWindow(Handle());
 }
 
-// Back to front, as the layout stacks them; the memos pass Tab on in the layout's order.
+// Each label is made just before the control it names, as the system's proxies look for it
+// there: 解密串 before Memo2, 源串 before Memo1, and a hidden one before the progress bar. None
+// of them overlap, so this order draws as the layout stacks them; the memos pass Tab on in the
+// layout's order.
 void TForm1::CreateControls() {
   Label1 = NewLabel(Handle(), kLabel1, forms::kLabel1Text);
-  Label2 = NewLabel(Handle(), kLabel2, forms::kLabel2Text);
-  Label3 = NewLabel(Handle(), kLabel3, forms::kLabel3Text);
   ProgressBar1 = CreateControl(PROGRESS_CLASSW, nullptr, 0, Handle(), kProgressBar1);
+  NameForReaders(ProgressBar1, Wide(forms::kProgressBarName));
   SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, layout::kProgressMaximum);
   SendMessageW(ProgressBar1, PBM_SETSTEP, 1, 0);
   SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
+  Label3 = NewLabel(Handle(), kLabel3, forms::kLabel3Text);
   Memo2 = NewMemo(Handle(), kMemo2);
+  Label2 = NewLabel(Handle(), kLabel2, forms::kLabel2Text);
   Memo1 = NewMemo(Handle(), kMemo1);
   for (size_t index = 0; index < layout::kTabOrder.size(); ++index) {
     const size_t next = (index + 1) % layout::kTabOrder.size();

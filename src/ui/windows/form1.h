@@ -34,7 +34,7 @@ class TForm1 final : public NativeWindow, private forms::MainWindowView {
   void Show();
   forms::MainWindowLogic& Logic() { return *logic_; }
 
-  // The layout's controls, back to front, and the menu.
+  // The layout's controls and the menu.
   HWND Label1 = nullptr;
   HWND Label2 = nullptr;
   HWND Label3 = nullptr;

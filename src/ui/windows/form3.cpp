@@ -9,6 +9,7 @@
 #include "forms/form_layout.h"
 #include "forms/form_texts.h"
 #include "platform/wide_text_windows.h"
+#include "ui/windows/control_names.h"
 #include "ui/windows/form_font.h"
 #include "ui/windows/message_box.h"
 #include "ui/windows/passphrase_box.h"
@@ -100,6 +101,9 @@ TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, HWND mainWindow)
                                Handle(), kFileListBox1, WS_EX_CLIENTEDGE);
   Button1 = CreateControl(L"BUTTON", Wide(forms::kOkCaption).c_str(), BS_PUSHBUTTON | WS_TABSTOP,
                           Handle(), kButton1);
+  directoryListName_ = NameForReaders(DirectoryListBox1, Wide(forms::kDirectoryListName));
+  driveListName_ = NameForReaders(DriveComboBox1, Wide(forms::kDriveListName));
+  fileListName_ = NameForReaders(FileListBox1, Wide(forms::kFileListName));
   SetWindowSubclass(DirectoryListBox1, DirectoryKeys, kSubclassId,
                     reinterpret_cast<DWORD_PTR>(Handle()));
   LayOut();
@@ -142,10 +146,29 @@ HWND TForm3::Control(forms::layout::form3::Control control) const {
   return nullptr;
 }
 
-// Tab and Shift+Tab follow the controls' order among the window's children.
+HWND TForm3::ReaderLabel(forms::layout::form3::Control control) const {
+  switch (control) {
+    case layout::Control::DirectoryListBox1:
+      return directoryListName_;
+    case layout::Control::DriveComboBox1:
+      return driveListName_;
+    case layout::Control::FileListBox1:
+      return fileListName_;
+    case layout::Control::Button1:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+// Tab and Shift+Tab follow the controls' order among the window's children; each list's
+// hidden label stays just before it, where it names the list.
 void TForm3::OrderForTab() {
   HWND previous = HWND_TOP;
   for (const layout::Control control : layout::kTabOrder) {
+    if (HWND label = ReaderLabel(control)) {
+      SetWindowPos(label, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      previous = label;
+    }
     HWND window = Control(control);
     SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     previous = window;

@@ -46,6 +46,8 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   void LayOut();
   // The control that stands for one of the layout's.
   HWND Control(forms::layout::form3::Control control) const;
+  // The hidden label that names a control for screen readers, or null where it has a text.
+  HWND ReaderLabel(forms::layout::form3::Control control) const;
   void OrderForTab();
   void EnterListedFolder(int index);
   void ReleaseDirectoryList();
@@ -62,6 +64,9 @@ class TForm3 final : public NativeWindow, private forms::FolderChooserView {
   std::optional<seal::SecretBytes> AskPassphrase(forms::PassphraseBoxKind kind) override;
 
   HWND mainWindow_;
+  HWND directoryListName_ = nullptr;
+  HWND driveListName_ = nullptr;
+  HWND fileListName_ = nullptr;
   Dpi dpi_{kLayoutDpi};
   FocusKeeper focus_;
   GdiObject<HFONT> font_;

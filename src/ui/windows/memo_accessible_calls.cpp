@@ -3,50 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/windows/control_names.h"
 #include "ui/windows/memo.h"
+#include "ui/windows/window_text.h"
 
 namespace yanzhou::ui {
-namespace {
-
-bool IsLabel(HWND window) {
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  return _wcsicmp(name, L"Static") == 0 && IsWindowVisible(window);
-}
-
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-}  // namespace
-
 forms::MemoTextUnits Memo::TextUnits() const {
   return forms::MemoTextUnits(editor_.Document(), editor_.Words(), editor_.PageLines());
 }
 
-// A form puts a box's label above it, reaching over some of its width; the nearest such label
-// names it.
+// As the system names its own controls: after the static label just before the box among its
+// siblings. The label's text is read when asked, so the name follows the label.
 std::wstring Memo::LabelText() const {
-  RECT box{};
-  GetWindowRect(window_, &box);
-  HWND best = nullptr;
-  LONG bestBottom = LONG_MIN;
-  for (HWND sibling = GetWindow(window_, GW_HWNDFIRST); sibling != nullptr;
-       sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-    if (sibling == window_ || !IsLabel(sibling)) continue;
-    RECT label{};
-    GetWindowRect(sibling, &label);
-    const bool above = label.bottom <= box.top;
-    const bool overlaps = label.left < box.right && label.right > box.left;
-    if (above && overlaps && label.bottom > bestBottom) {
-      best = sibling;
-      bestBottom = label.bottom;
-    }
-  }
-  return best != nullptr ? TextOf(best) : std::wstring();
+  HWND label = LabelBefore(window_);
+  return label != nullptr ? WindowText(label) : std::wstring();
 }
 
 std::vector<RECT> Memo::RectanglesOnScreen(MemoPosition from, MemoPosition to) {
