@@ -10,8 +10,6 @@ inline constexpr std::u16string_view kMainWindowCaption = u"砚舟加解密工�
 inline constexpr std::u16string_view kLabel1Text = u"Label1";
 inline constexpr std::u16string_view kLabel2Text = u"源串";
 inline constexpr std::u16string_view kLabel3Text = u"解密串";
-// What a screen reader calls the progress bar, which has no label on the screen.
-inline constexpr std::u16string_view kProgressBarName = u"进度";
 inline constexpr std::u16string_view kFileMenuCaption = u"文件";       // wen1
 inline constexpr std::u16string_view kCloseCaption = u"关闭软件";      // N5
 inline constexpr std::u16string_view kOperationMenuCaption = u"操作";  // N1
@@ -41,10 +39,6 @@ inline constexpr std::u16string_view kAboutText =
     u"作者是一名喜欢在业余时间为自己和朋友写些小工具的程序员。";
 
 inline constexpr std::u16string_view kChooserCaption = u"请选择解密文件夹";
-// What a screen reader calls the chooser's lists, which have no labels on the screen.
-inline constexpr std::u16string_view kDriveListName = u"驱动器";
-inline constexpr std::u16string_view kDirectoryListName = u"文件夹";
-inline constexpr std::u16string_view kFileListName = u"文件";
 inline constexpr std::u16string_view kOkCaption = u"确定";  // Button1
 inline constexpr std::u16string_view kResultFolderRecognisedText =
     u"你打开了加密文件存放目录，请点击确定解密。";

@@ -72,7 +72,7 @@ TEST_F(ReaderNamesTest, EveryControlIsNamedByTheLabelJustBeforeIt) {
   ASSERT_TRUE(PumpUntil(
       [&] { return IsWindowVisible(chooser.Handle()) && !chooser.Model().Listing(); }, 10s));
   const Named chooserControls[] = {
-      {"DirectoryListBox1", chooser.DirectoryListBox1, Wide(forms::kDirectoryListName), false},
+      {"DirectoryListBox1", chooser.DirectoryListBox1, Wide(forms::kFolderListName), false},
       {"DriveComboBox1", chooser.DriveComboBox1, Wide(forms::kDriveListName), false},
       {"FileListBox1", chooser.FileListBox1, Wide(forms::kFileListName), false},
   };

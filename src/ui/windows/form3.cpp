@@ -101,7 +101,7 @@ TForm3::TForm3(std::shared_ptr<WorkerOperations> operations, HWND mainWindow)
                                Handle(), kFileListBox1, WS_EX_CLIENTEDGE);
   Button1 = CreateControl(L"BUTTON", Wide(forms::kOkCaption).c_str(), BS_PUSHBUTTON | WS_TABSTOP,
                           Handle(), kButton1);
-  directoryListName_ = NameForReaders(DirectoryListBox1, Wide(forms::kDirectoryListName));
+  directoryListName_ = NameForReaders(DirectoryListBox1, Wide(forms::kFolderListName));
   driveListName_ = NameForReaders(DriveComboBox1, Wide(forms::kDriveListName));
   fileListName_ = NameForReaders(FileListBox1, Wide(forms::kFileListName));
   SetWindowSubclass(DirectoryListBox1, DirectoryKeys, kSubclassId,
