@@ -47,9 +47,11 @@ wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
-# Starts Xvfb on a free display and openbox on it. Once, in CI, openbox could not open a display
-# Xvfb had just announced; so the display is first asked for its root window, and a session
-# that does not come up whole is ended and started again, up to three times.
+# Starts Xvfb on a free display and openbox on it. On a busy machine openbox could now and then
+# not open a display Xvfb had just announced, even one another client had just opened. So the
+# server does not reset itself when a client leaves, the display is asked for its root window
+# before openbox starts, and a session that does not come up whole is ended and started again,
+# up to three times.
 start_session() {
   local log=$1 attempt
   for attempt in 1 2 3; do
@@ -63,7 +65,7 @@ start_session() {
 try_session() {
   local log=$1 display_file
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >>"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$display_file" >>"$log" 2>&1 &
   session_pids+=($!)
   wait_up_to 30 test -s "$display_file" || { rm -f "$display_file"; return 1; }
   export DISPLAY=:$(head -n1 "$display_file")
