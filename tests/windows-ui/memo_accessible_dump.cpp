@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "dump_lines.h"
 #include "memo_accessible_support.h"
 #include "memo_test_support.h"
 #include "win_ui_test.h"
@@ -16,19 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using MemoAccessibleDump = WinUiTest;
-
-void Line(const std::wstring& text) {
-  std::printf("%s\n", Utf8(text).c_str());
-}
-
-std::wstring Quoted(const std::wstring& text) {
-  std::wstring shown = L"\"";
-  for (const wchar_t unit : text)
-    shown += unit == L'\n'   ? std::wstring(L"\\n")
-             : unit == L'\r' ? std::wstring(L"\\r")
-                             : std::wstring(1, unit);
-  return shown + L"\"";
-}
 
 std::wstring Rectangles(uia::ITextRangeProvider* range) {
   std::wstring shown;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dump_lines.h"
 #include "memo_accessible_support.h"
 #include "ui/windows/box_accessible.h"
 #include "ui/windows/control_names.h"
@@ -18,24 +19,14 @@ namespace {
 using namespace std::chrono_literals;
 using ReaderDump = WinUiTest;
 
-void Line(const std::wstring& text) {
-  std::printf("%s\n", Utf8(text).c_str());
-}
-
 std::wstring ClassOf(HWND window) {
   wchar_t name[32] = {};
   GetClassNameW(window, name, 32);
   return name;
 }
 
-std::wstring Shown(const std::wstring& text, size_t longest = 60) {
-  std::wstring shown;
-  for (const wchar_t unit : text.substr(0, longest)) {
-    shown += unit == L'\n'   ? std::wstring(L"\\n")
-             : unit == L'\r' ? std::wstring(L"\\r")
-                             : std::wstring(1, unit);
-  }
-  return L"\"" + shown + (text.size() > longest ? L"…" : L"") + L"\"";
+std::wstring Shown(const std::wstring& text) {
+  return Quoted(text, 60);
 }
 
 std::wstring RoleText(LONG role) {
