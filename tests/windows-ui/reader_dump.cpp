@@ -125,21 +125,16 @@ void DumpBox(HWND box) {
 
 // Whether this system keeps names set by annotation.
 void DumpAnnotationSupport() {
-  const CLSID services = {
-      0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-  const IID servicesInterface = {
-      0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
-  const GUID name = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
   IAccPropServices* object = nullptr;
-  const HRESULT made = CoCreateInstance(services, nullptr, CLSCTX_INPROC_SERVER, servicesInterface,
-                                        reinterpret_cast<void**>(&object));
+  const HRESULT made = CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                        kIAccPropServices, reinterpret_cast<void**>(&object));
   std::wstring line = L"annotation: CoCreateInstance(CLSID_AccPropServices) " +
                       std::to_wstring(static_cast<unsigned long>(made));
   if (object != nullptr) {
     HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
     const HRESULT set = object->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT),
-                                               CHILDID_SELF, name, L"probe");
+                                               CHILDID_SELF, kNameProperty, L"probe");
     line += L", SetHwndPropStr " + std::to_wstring(static_cast<unsigned long>(set));
     DestroyWindow(probe);
     object->Release();

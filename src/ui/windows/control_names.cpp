@@ -8,14 +8,6 @@
 namespace yanzhou::ui {
 namespace {
 
-// Spelled out here: the compiler's import libraries do not all carry them.
-constexpr CLSID kAccPropServices = {
-    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-constexpr IID kIAccPropServices = {
-    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
-constexpr GUID kNameProperty = {
-    0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
-
 // The annotation lives on the window, in the system's keeping; the service object is needed
 // only to set it. Without COM on this thread or without the service the label alone names
 // the control.
