@@ -110,9 +110,4 @@ std::optional<std::vector<std::uint8_t>> AeadOpen(const SecretBytes& key,
   return plain;
 }
 
-void FillRandom(std::span<std::uint8_t> bytes) {
-  StartCryptoLibrary();
-  gcry_randomize(bytes.data(), bytes.size(), GCRY_STRONG_RANDOM);
-}
-
 }  // namespace yanzhou::seal

@@ -51,7 +51,7 @@ std::optional<std::vector<std::uint8_t>> AeadOpen(const SecretBytes& key,
                                                   std::span<const std::uint8_t> associated,
                                                   std::span<const std::uint8_t> sealed);
 
-// Bytes from libgcrypt's strong random generator, for salts and nonces.
+// Bytes from the system's strong random generator, for salts and nonces.
 void FillRandom(std::span<std::uint8_t> bytes);
 
 }  // namespace yanzhou::seal

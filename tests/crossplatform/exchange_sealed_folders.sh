@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A sealed result folder made on one platform opens on the other. The Linux and the Windows
 # yanzhou-cli (the latter under Wine) each seal every text below with one passphrase file,
-# and each opens both folders: all four readings must give the text back. Both refuse a wrong
+# saying nothing on standard error, and each opens both folders: all four readings must give
+# the text back. Both refuse a wrong
 # passphrase and a changed byte alike, and show nothing of the text.
 #
 # usage: exchange_sealed_folders.sh WINE WINDOWS_CLI LINUX_CLI
@@ -47,8 +48,10 @@ for i in "${!names[@]}"; do
   for platform in linux windows; do
     mkdir -p "$work/$platform-$name"
     printf '%s' "$text" > "$work/$platform-$name/text"
-    made=$(cd "$work/$platform-$name" && cli "$platform" encrypt --passphrase-file "$work/pass" "$work/$platform-$name/text" | tr -d '\r') ||
-      { fail "$platform could not seal $name"; continue; }
+    made=$(cd "$work/$platform-$name" && cli "$platform" encrypt --passphrase-file "$work/pass" "$work/$platform-$name/text" 2> "$work/err" | tr -d '\r') ||
+      { fail "$platform could not seal $name: $(cat "$work/err")"; continue; }
+    # --quiet: the folder's path and nothing else, not even a library's note.
+    [[ ! -s $work/err ]] || fail "$platform wrote to standard error while sealing $name: $(cat "$work/err")"
     folder[$platform]="$work/$platform-$name/CrypteResult/StrCrypte/Result_1"
     [[ $(ls "${folder[$platform]}") == Sealed.dat ]] || fail "$platform's sealed folder of $name holds $(ls "${folder[$platform]}") ($made)"
   done
