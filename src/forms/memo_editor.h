@@ -115,6 +115,13 @@ class MemoEditor {
   void SetViewSize(double width, double height);
   // The surface's font changed: every width is measured again.
   void Remeasure();
+  // Measures the next few hundred of the Chinese letters the program encrypts that have no
+  // width yet, so that the first paste of a text of thousands of distinct ones finds them
+  // measured: a platform that measures a character slowly the first time (Wine's font linking
+  // takes microseconds a character) then does not stall the window with them. The front end
+  // calls it while the window is idle, until it says there is nothing left; a change of font
+  // starts it over.
+  bool MeasureAhead();
   MemoPosition TopLine() const { return topLine_; }
   double ScrollX() const { return scrollX_; }
   MemoPosition LastTopLine() const;
@@ -199,7 +206,8 @@ class MemoEditor {
   bool readOnly_ = false;
   MemoPosition caret_ = 0;
   MemoPosition anchor_ = 0;
-  double goalX_ = 0;  // where vertical moves aim, kept across short lines
+  double goalX_ = 0;            // where vertical moves aim, kept across short lines
+  char16_t measuredAhead_ = 0;  // the first letter MeasureAhead has not yet taken
   double widestLine_ = 0;
   double width_ = 0;
   double height_ = 0;

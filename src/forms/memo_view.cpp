@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <string>
+
+#include "cipher/chinese_text.h"
 #include "forms/memo_editor.h"
 
 namespace yanzhou::forms {
@@ -21,9 +24,21 @@ void MemoEditor::SetViewSize(double width, double height) {
 
 void MemoEditor::Remeasure() {
   layout_.Forget();
+  measuredAhead_ = 0;
   knownX_ = {};
   Measure();
   goalX_ = XOf(caret_);
+}
+
+// A slice is about half a millisecond under Wine the first time, next to nothing after.
+bool MemoEditor::MeasureAhead() {
+  constexpr std::size_t kSlice = 512;
+  if (measuredAhead_ < kFirstChineseUnit) measuredAhead_ = kFirstChineseUnit;
+  if (measuredAhead_ > kLastChineseUnit) return false;
+  std::u16string slice;
+  while (measuredAhead_ <= kLastChineseUnit && slice.size() < kSlice) slice += measuredAhead_++;
+  layout_.Prepare(slice);
+  return measuredAhead_ <= kLastChineseUnit;
 }
 
 // The widest line sets how far the view scrolls sideways. Every character of a new text is

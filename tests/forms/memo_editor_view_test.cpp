@@ -116,6 +116,36 @@ TEST(MemoEditorViewTest, MeasuresEachCharacterOnce) {
   EXPECT_EQ(box.surface.measured, 6000);
 }
 
+// Measuring ahead takes the program's Chinese letters a few hundred at a time, each once, and
+// none that a text has already had measured; a text of them pasted afterwards costs no
+// measuring at all. A change of font starts it over.
+TEST(MemoEditorViewTest, MeasuresTheChineseLettersAheadInSlices) {
+  constexpr int kLetters = 0x9FA5 - 0x4E00 + 1;
+  MemoBox box;
+  box.editor.SetText(u"一丁abc");
+  const int measuredByTheText = box.surface.measured;
+  int slices = 1;
+  while (box.editor.MeasureAhead()) {
+    ++slices;
+    ASSERT_LE(box.surface.measured - measuredByTheText, slices * 512);
+  }
+  EXPECT_EQ(box.surface.measured, measuredByTheText + kLetters - 2);
+  EXPECT_GE(slices, kLetters / 512);
+  EXPECT_FALSE(box.editor.MeasureAhead());
+
+  std::u16string all;
+  for (char16_t unit = 0x4E00; unit <= 0x9FA5; ++unit) all += unit;
+  const int before = box.surface.measured;
+  box.editor.Paste(all);
+  EXPECT_EQ(box.surface.measured, before);
+  // Pasted at the start, before "一丁abc": the caret stands after the letters' own widths.
+  EXPECT_DOUBLE_EQ(box.editor.PointOf(box.editor.Caret()).x + box.editor.ScrollX(),
+                   10.0 * kLetters);
+
+  box.editor.Remeasure();
+  EXPECT_TRUE(box.editor.MeasureAhead()) << "a new font has nothing measured ahead";
+}
+
 struct PointerStep {
   enum Kind { Press, Drag, Release } kind;
   MemoPoint point;

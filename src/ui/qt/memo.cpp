@@ -34,6 +34,7 @@ Memo::Memo(QWidget* parent)
   horizontalScrollBar()->setSingleStep(kSideStep);
   verticalScrollBar()->setSingleStep(1);
   ShowView();
+  measureAhead_.start(0, this);
 }
 
 Memo::~Memo() = default;
@@ -174,6 +175,7 @@ void Memo::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     surface_.SetFont(font());
     Do([&] { editor_.Remeasure(); });
+    measureAhead_.start(0, this);
   }
   QAbstractScrollArea::changeEvent(event);
 }
@@ -195,6 +197,8 @@ void Memo::timerEvent(QTimerEvent* event) {
   if (event->timerId() == blink_.timerId()) {
     caretShown_ = !caretShown_;
     viewport()->update(CaretUpdateRect());
+  } else if (event->timerId() == measureAhead_.timerId()) {
+    if (!editor_.MeasureAhead()) measureAhead_.stop();
   } else if (event->timerId() == autoScroll_.timerId()) {
     Do([&] {
       if (!editor_.AutoScroll()) autoScroll_.stop();

@@ -142,6 +142,7 @@ class Memo : public QAbstractScrollArea {
   bool showingView_ = false;  // the scroll bars are being set from the editor
   QBasicTimer blink_;
   QBasicTimer autoScroll_;
+  QBasicTimer measureAhead_;  // a timer of 0 ms: it fires whenever the window is idle
   QElapsedTimer sinceDoubleClick_;
   QPointF doubleClickAt_;
   QPointF pressedAt_;  // where a press on the selection may start dragging it

@@ -95,6 +95,10 @@ LRESULT Memo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Do([] {});
       return 0;
+    case WM_TIMER:  // a timer's message comes only when the queue is empty: the window is idle
+      if (wParam != kMeasureAheadTimer) return DefWindowProcW(window_, message, wParam, lParam);
+      if (!editor_.MeasureAhead()) KillTimer(window_, kMeasureAheadTimer);
+      return 0;
     case WM_ENABLE:
       InvalidateRect(window_, nullptr, FALSE);
       return 0;
@@ -224,6 +228,7 @@ void Memo::SetReadOnly(bool readOnly) {
 void Memo::SetFont(HFONT font, bool redraw) {
   surface_.SetFont(font);
   Do([&] { editor_.Remeasure(); });
+  SetTimer(window_, kMeasureAheadTimer, USER_TIMER_MINIMUM, nullptr);
   if (GetFocus() == window_) StartCaret();
   if (redraw) InvalidateRect(window_, nullptr, FALSE);
 }

@@ -62,6 +62,10 @@ class Memo {
   void ScrollToShow(MemoPosition position);
 
  private:
+  // The memo's timers.
+  static constexpr UINT_PTR kAutoScrollTimer = 1;
+  static constexpr UINT_PTR kMeasureAheadTimer = 2;
+
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   std::optional<LRESULT> OnTextMessage(UINT message, WPARAM wParam, LPARAM lParam);
   std::optional<LRESULT> OnInputMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -19,7 +19,6 @@ using forms::MemoKey;
 using platform::IsHighSurrogate;
 using platform::IsLowSurrogate;
 
-constexpr UINT_PTR kAutoScrollTimer = 1;
 // While a drag rests outside the box, the view scrolls this often.
 constexpr UINT kAutoScrollMilliseconds = 50;
 
