@@ -133,6 +133,14 @@ TEST_F(ControlsAccessibleTest, TheChooserNamesItsListsAndReadsTheirEntries) {
   EXPECT_EQ(folders->text(QAccessible::Description), chooser.Directory());
   const QStringList folderNames = ChildNames(*folders);
   EXPECT_TRUE(folderNames.contains(QStringLiteral("sub"))) << folderNames.join(u'|').toStdString();
+  // The tree's one column is hidden from sight, not from readers: it reads as the list's name,
+  // not as a number.
+  QAccessibleInterface* column = nullptr;
+  for (int index = 0; index < folders->childCount(); ++index) {
+    if (folders->child(index)->role() == QAccessible::ColumnHeader) column = folders->child(index);
+  }
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->text(QAccessible::Name), FromU16(forms::kFolderListName));
   const QString shown = QFileInfo(FromPath(folder_.Path())).fileName();
   for (int index = 0; index < folders->childCount(); ++index) {
     QAccessibleInterface* entry = folders->child(index);

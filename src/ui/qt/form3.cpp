@@ -68,6 +68,9 @@ void TForm3::LayOut() {
   DirectoryListBox1->setAccessibleName(FromU16(forms::kFolderListName));
   DirectoryListBox1->setGeometry(ToQRect(layout::kDirectoryListBox1));
   DirectoryListBox1->setHeaderHidden(true);
+  // Hidden, the header still reaches screen readers: its column reads as the list's name, not
+  // as Qt's "1".
+  DirectoryListBox1->setHeaderLabel(FromU16(forms::kFolderListName));
   DirectoryListBox1->setRootIsDecorated(false);
   DirectoryListBox1->setItemsExpandable(false);
   DirectoryListBox1->setExpandsOnDoubleClick(false);
