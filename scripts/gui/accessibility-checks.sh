@@ -38,7 +38,7 @@ cd "$work"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANG=C.UTF-8 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
 main_title=砚舟加解密工具v1.0
-wait_for window_shown "$main_title" || fail "the main window did not appear"
+wait_for window_shown "$main_title" || fail "the main window did not appear: $(tail -n 20 "$work/program.log")"
 main=$(window_id "$main_title")
 wait_up_to 30 read_bus box 源串 || fail "源串 is not a text element on the bus: $(read_bus dump 2>&1 | tail -n 30)"
 
@@ -171,6 +171,29 @@ kill "$progress_listener" 2>/dev/null || true
 grep -q '"object:property-change:accessible-value"' "$work/progress.txt" ||
   fail "no value change of the progress bar was heard: $(cat "$work/progress.txt")"
 echo "both text boxes read, edited and followed through the accessibility bus; the run's boxes and progress read"
+
+# The passphrase box's refusals describe the field the keyboard goes to, and are heard: on the
+# field that keeps the focus as a change of its description, on the other as it takes the focus.
+menu_command "$main" 1 1
+wait_for window_shown 口令加密 || fail "no passphrase box after 口令加密…"
+wait_until focused_is "password text 口令：" || fail "the passphrase field is not focused: $(read_bus focused)"
+read_bus events 口令： 6 "password text" >"$work/refusal.txt" &
+refusal_listener=$!
+wait_for grep -q listening "$work/refusal.txt" || fail "the passphrase field's listener did not start"
+xdotool key Return
+wait "$refusal_listener" || true
+grep -q '"object:property-change:accessible-description".*"text": "口令不能为空，请输入口令"' "$work/refusal.txt" ||
+  fail "the empty passphrase's refusal was not heard: $(cat "$work/refusal.txt")"
+xdotool type --delay 30 abc
+xdotool key Tab
+xdotool type --delay 30 abd
+xdotool key Return
+wait_until focused_is "password text 再次输入口令：" || fail "the second field did not take the focus: $(read_bus focused)"
+expect_element 再次输入口令： "password text" description '"两次输入的口令不一致，请再次输入"'
+expect_element 口令： "password text" description '""'
+xdotool key Escape
+wait_until eval '! window_shown 口令加密' || fail "Esc did not close the passphrase box"
+echo "the passphrase box's refusals are heard as the description of the field they send the keyboard to"
 
 # The chooser opens on the folder the program started in: a dialog, its lists named, the
 # entries read, the folder shown selected and its path the folder list's description.

@@ -11,7 +11,8 @@ Usage: atspi_read.py COMMAND [ARGS]
   insert NAME OFFSET TEXT    inserts text through the box's editable-text interface
   delete NAME START END      deletes a range through it
   select NAME START END      sets the box's selection through its text interface
-  events NAME SECONDS [ROLE] prints, as JSON lines, the text, caret, state and value events
+  events NAME SECONDS [ROLE] prints, as JSON lines, the text, caret, state, value and
+                             description events
                              of the element of the role (a text box unless given) that
                              arrive within the time
 """
@@ -167,9 +168,11 @@ def events(name, seconds, role):
     def heard(event):
         if event.source != target:
             return
+        text = event.any_data if isinstance(event.any_data, str) else None
+        if event.type == "object:property-change:accessible-description":
+            text = event.source.get_description()  # as a reader asks for it on hearing this
         print(json.dumps({"type": event.type, "detail1": event.detail1,
-                          "detail2": event.detail2,
-                          "text": event.any_data if isinstance(event.any_data, str) else None},
+                          "detail2": event.detail2, "text": text},
                          ensure_ascii=False), flush=True)
 
     listener = Atspi.EventListener.new(heard)
@@ -177,7 +180,7 @@ def events(name, seconds, role):
                  "object:text-caret-moved", "object:text-selection-changed",
                  "object:state-changed:read-only", "object:state-changed:editable",
                  "object:state-changed:focused", "object:property-change:accessible-value",
-                 "object:value-changed"):
+                 "object:property-change:accessible-description", "object:value-changed"):
         listener.register(kind)
     print("listening", flush=True)
     end = time.monotonic() + seconds

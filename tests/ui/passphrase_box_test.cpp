@@ -1,5 +1,7 @@
 // 口令加密… and sealed folders in the desktop program: the menu item beside 加密, the passphrase
-// box typed into from the keyboard, the sealed result folder, and its opening from the chooser.
+// box typed into from the keyboard, its refusals as screen readers hear them, the sealed result
+// folder, and its opening from the chooser.
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <filesystem>
@@ -37,6 +39,11 @@ void Type(const QString& text) {
                           Qt::NoModifier);
     }
   }
+}
+
+// What a screen reader is told of a field besides its name.
+QString ReaderDescription(QWidget* field) {
+  return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
 }
 
 // What a user does in one passphrase box, looked at as it goes.
@@ -143,6 +150,8 @@ TEST_F(PassphraseBoxTest, RefusesInTheBoxThenSeals) {
     Press(Qt::Key_Return);
     EXPECT_EQ(box.MessageLabel->text(), QStringLiteral("口令不能为空，请输入口令"));
     EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(ReaderDescription(box.PassphraseEdit), box.MessageLabel->text());
+    EXPECT_EQ(ReaderDescription(box.AgainEdit), QString());
     Type(QStringLiteral("口令abc"));
     Press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), box.AgainEdit);
@@ -152,6 +161,8 @@ TEST_F(PassphraseBoxTest, RefusesInTheBoxThenSeals) {
     EXPECT_EQ(box.PassphraseEdit->text(), QStringLiteral("口令abc")) << "kept";
     EXPECT_TRUE(box.AgainEdit->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), box.AgainEdit);
+    EXPECT_EQ(ReaderDescription(box.AgainEdit), box.MessageLabel->text()) << "the field refused";
+    EXPECT_EQ(ReaderDescription(box.PassphraseEdit), QString()) << "the earlier refusal is gone";
     // Tab reaches 确定 and 取消 and comes back round.
     Press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), box.OkButton);

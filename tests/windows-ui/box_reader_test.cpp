@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "forms/form_texts.h"
+#include "heard_alerts.h"
 #include "memo_accessible_support.h"
 #include "ui/windows/box_accessible.h"
 #include "win_ui_test.h"
@@ -17,15 +18,6 @@ using namespace std::chrono_literals;
 using BoxReaderTest = WinUiTest;
 
 constexpr PROPERTYID kIsDialogProperty = 30174;
-
-std::vector<HWND> alerts;
-
-void CALLBACK HeardAlert(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
-                         DWORD) {
-  if (event == EVENT_SYSTEM_ALERT && object == OBJID_CLIENT && child == CHILDID_SELF) {
-    alerts.push_back(window);
-  }
-}
 
 // What a reader is told of a box once it is up.
 struct Heard {
@@ -77,28 +69,6 @@ void ExpectAnAlertSaying(const Heard& heard, const std::wstring& text,
   EXPECT_EQ(heard.focusedButton, L"确定");
   EXPECT_TRUE(heard.focusedIsDefault);
 }
-
-class HookedAlerts {
- public:
-  HookedAlerts()
-      : hook_(SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &HeardAlert, 0, 0,
-                              WINEVENT_OUTOFCONTEXT)) {
-    alerts.clear();
-  }
-  ~HookedAlerts() {
-    if (hook_ != nullptr) UnhookWinEvent(hook_);
-  }
-  HookedAlerts(const HookedAlerts&) = delete;
-  HookedAlerts& operator=(const HookedAlerts&) = delete;
-  bool Hooked() const { return hook_ != nullptr; }
-  [[nodiscard]] bool Heard(HWND box) const {
-    return PumpUntil([box] { return std::find(alerts.begin(), alerts.end(), box) != alerts.end(); },
-                     5s);
-  }
-
- private:
-  HWINEVENTHOOK hook_;
-};
 
 // 作者 opens a box that stays while the main window is used: read, announced, and closed by
 // Enter on its 确定.

@@ -1,9 +1,10 @@
 // 口令加密… and sealed folders in the Windows program: the menu item beside 加密, the passphrase
-// box typed into through the system's input queue, the sealed result folder, and its opening
-// from the chooser.
+// box typed into through the system's input queue, its refusals as screen readers hear them,
+// the sealed result folder, and its opening from the chooser.
 #include <filesystem>
 
 #include "decryption/decryption_thread.h"
+#include "heard_alerts.h"
 #include "platform/paths.h"
 #include "seal/sealed_file.h"
 #include "seal/sealed_folder.h"
@@ -121,13 +122,20 @@ TEST_F(PassphraseBoxTest, RefusesInTheBoxThenSeals) {
     EXPECT_NEAR((own.left + own.right) / 2, (owner.left + owner.right) / 2, 2) << "centred";
     EXPECT_NEAR((own.top + own.bottom) / 2, (owner.top + owner.bottom) / 2, 2) << "centred";
 
+    // Each refusal is an alert of the message's own: a reader says it, also where the
+    // keyboard stays in the field it was in.
+    const HookedAlerts alerts;
+    ASSERT_TRUE(alerts.Hooked());
     PressAndWait(VK_RETURN, [&] { return !TextOf(box.MessageLabel).empty(); });
     EXPECT_EQ(TextOf(box.MessageLabel), L"口令不能为空，请输入口令");
+    EXPECT_TRUE(alerts.Heard(box.MessageLabel));
+    alerts.Forget();
     TypeAndWait(box.PassphraseEdit, L"口令abc");
     PressAndWait(VK_TAB, [&] { return GetFocus() == box.AgainEdit; });
     TypeAndWait(box.AgainEdit, L"口令abd");
     PressAndWait(VK_RETURN,
                  [&] { return TextOf(box.MessageLabel) == L"两次输入的口令不一致，请再次输入"; });
+    EXPECT_TRUE(alerts.Heard(box.MessageLabel));
     EXPECT_EQ(TextOf(box.PassphraseEdit), L"口令abc") << "kept";
     EXPECT_EQ(TextOf(box.AgainEdit), L"");
     EXPECT_EQ(GetFocus(), box.AgainEdit);

@@ -95,7 +95,14 @@ void PassphraseBox::Take() {
   if (taking.refusal) {
     QLineEdit* field =
         taking.refusal->field == forms::PassphraseField::Again ? AgainEdit : PassphraseEdit;
-    MessageLabel->setText(FromU16(taking.refusal->text));
+    const QString refusal = FromU16(taking.refusal->text);
+    MessageLabel->setText(refusal);
+    // A screen reader hears the refusal as the description of the field the keyboard goes to,
+    // as a form's error message describes its field: said as the field takes the focus, and
+    // said on its change where the field had the focus already.
+    PassphraseEdit->setAccessibleDescription(field == PassphraseEdit ? refusal : QString());
+    if (AgainEdit != nullptr)
+      AgainEdit->setAccessibleDescription(field == AgainEdit ? refusal : QString());
     field->clear();
     field->setFocus();
     return;

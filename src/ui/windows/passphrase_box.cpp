@@ -113,6 +113,9 @@ void PassphraseBox::Take() {
     HWND field =
         taking.refusal->field == forms::PassphraseField::Again ? AgainEdit : PassphraseEdit;
     SetWindowTextW(MessageLabel, Wide(taking.refusal->text).c_str());
+    // A screen reader says an alert whatever has the keyboard: the refusal is heard also where
+    // the keyboard stays in the field it was in, which no focus event would tell.
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, MessageLabel, OBJID_CLIENT, CHILDID_SELF);
     SetWindowTextW(field, L"");
     SetFocus(field);
     return;
