@@ -2,7 +2,6 @@
 // which clusters of which lines reach into it.
 #include <algorithm>
 #include <cmath>
-
 #include <string>
 
 #include "cipher/chinese_text.h"
