@@ -12,9 +12,8 @@ Usage: atspi_read.py COMMAND [ARGS]
   delete NAME START END      deletes a range through it
   select NAME START END      sets the box's selection through its text interface
   events NAME SECONDS [ROLE] prints, as JSON lines, the text, caret, state, value and
-                             description events
-                             of the element of the role (a text box unless given) that
-                             arrive within the time
+                             description events of the element of the role (a text box
+                             unless given) that arrive within the time
 """
 import json
 import sys

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cipher/chinese_text.h"
 #include "forms/memo_document.h"
 #include "forms/memo_keys.h"
 #include "forms/memo_layout.h"
@@ -206,8 +207,8 @@ class MemoEditor {
   bool readOnly_ = false;
   MemoPosition caret_ = 0;
   MemoPosition anchor_ = 0;
-  double goalX_ = 0;            // where vertical moves aim, kept across short lines
-  char16_t measuredAhead_ = 0;  // the first letter MeasureAhead has not yet taken
+  double goalX_ = 0;                            // where vertical moves aim, kept across short lines
+  char16_t measuredAhead_ = kFirstChineseUnit;  // the first letter MeasureAhead has not taken
   double widestLine_ = 0;
   double width_ = 0;
   double height_ = 0;

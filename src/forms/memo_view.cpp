@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "cipher/chinese_text.h"
 #include "forms/memo_editor.h"
 
 namespace yanzhou::forms {
@@ -23,7 +22,7 @@ void MemoEditor::SetViewSize(double width, double height) {
 
 void MemoEditor::Remeasure() {
   layout_.Forget();
-  measuredAhead_ = 0;
+  measuredAhead_ = kFirstChineseUnit;
   knownX_ = {};
   Measure();
   goalX_ = XOf(caret_);
@@ -32,7 +31,6 @@ void MemoEditor::Remeasure() {
 // A slice is about half a millisecond under Wine the first time, next to nothing after.
 bool MemoEditor::MeasureAhead() {
   constexpr std::size_t kSlice = 512;
-  if (measuredAhead_ < kFirstChineseUnit) measuredAhead_ = kFirstChineseUnit;
   if (measuredAhead_ > kLastChineseUnit) return false;
   std::u16string slice;
   while (measuredAhead_ <= kLastChineseUnit && slice.size() < kSlice) slice += measuredAhead_++;

@@ -2,8 +2,8 @@
 # A sealed result folder made on one platform opens on the other. The Linux and the Windows
 # yanzhou-cli (the latter under Wine) each seal every text below with one passphrase file,
 # saying nothing on standard error, and each opens both folders: all four readings must give
-# the text back. Both refuse a wrong
-# passphrase and a changed byte alike, and show nothing of the text.
+# the text back. Both refuse a wrong passphrase and a changed byte alike, and show nothing of
+# the text.
 #
 # usage: exchange_sealed_folders.sh WINE WINDOWS_CLI LINUX_CLI
 set -euo pipefail

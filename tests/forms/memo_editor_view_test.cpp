@@ -120,7 +120,7 @@ TEST(MemoEditorViewTest, MeasuresEachCharacterOnce) {
 // none that a text has already had measured; a text of them pasted afterwards costs no
 // measuring at all. A change of font starts it over.
 TEST(MemoEditorViewTest, MeasuresTheChineseLettersAheadInSlices) {
-  constexpr int kLetters = 0x9FA5 - 0x4E00 + 1;
+  constexpr int kLetters = kLastChineseUnit - kFirstChineseUnit + 1;
   MemoBox box;
   box.editor.SetText(u"一丁abc");
   const int measuredByTheText = box.surface.measured;
@@ -134,7 +134,7 @@ TEST(MemoEditorViewTest, MeasuresTheChineseLettersAheadInSlices) {
   EXPECT_FALSE(box.editor.MeasureAhead());
 
   std::u16string all;
-  for (char16_t unit = 0x4E00; unit <= 0x9FA5; ++unit) all += unit;
+  for (char16_t unit = kFirstChineseUnit; unit <= kLastChineseUnit; ++unit) all += unit;
   const int before = box.surface.measured;
   box.editor.Paste(all);
   EXPECT_EQ(box.surface.measured, before);

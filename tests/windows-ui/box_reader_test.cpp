@@ -1,6 +1,5 @@
 // The program's message boxes as a screen reader meets them: an alert that says its message,
 // announced when it opens, with the keyboard on its 确定 button, which Enter presses.
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
