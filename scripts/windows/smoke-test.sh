@@ -30,8 +30,14 @@ if [[ -z $found ]]; then
   xwininfo -root -tree >&2 || true
   exit 1
 fi
+# Start-up shows the picture window first and makes the workspace after it, so the folders may
+# come a moment after the windows.
 for folder in CrypteResult/StrCrypte CrypteResult/FileCrypte CrypteResult/DirectoryCrypte; do
-  [[ -d $folder ]] || { echo "start-up did not make $folder" >&2; exit 1; }
+  for _ in $(seq 1 100); do
+    [[ -d $folder ]] && break
+    sleep 0.1
+  done
+  [[ -d $folder ]] || { echo "start-up did not make $folder within 10 s" >&2; exit 1; }
 done
 
 window=$(xdotool search --name '^砚舟加解密工具v1.0$' | head -n 1)
