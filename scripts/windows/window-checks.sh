@@ -12,6 +12,7 @@ set -euo pipefail
 build=$1
 linux_cli=$(realpath "$2")
 tests=$PWD/$build/tests/windows-ui/windows_ui_tests.exe
+source tests/crossplatform/wine_paths.sh
 
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f > /dev/null 2>&1
@@ -32,10 +33,10 @@ trap 'rm -rf "$work"' EXIT
 printf '砚舟加解密 yanzhou\n第二行 2026' > "$work/text.txt"
 mkdir "$work/linux"
 linux_folder=$(cd "$work/linux" && "$linux_cli" encrypt --quiet "$work/text.txt")
-YANZHOU_LINUX_FOLDER=$(wine winepath -w "$linux_folder") \
-YANZHOU_LINUX_TEXT=$(wine winepath -w "$work/text.txt") \
-YANZHOU_WINDOWS_TEXT=$(wine winepath -w "$work/text.txt") \
-YANZHOU_WINDOWS_RESULT=$(wine winepath -w "$work/from-windows") \
+YANZHOU_LINUX_FOLDER=$(windows_path "$linux_folder") \
+YANZHOU_LINUX_TEXT=$(windows_path "$work/text.txt") \
+YANZHOU_WINDOWS_TEXT=$(windows_path "$work/text.txt") \
+YANZHOU_WINDOWS_RESULT=$(windows_path "$work/from-windows") \
   wine "$tests" --gtest_filter='*Linux*'
 [[ -f $work/from-windows/Data.dat ]] || { echo "the window left no result folder" >&2; exit 1; }
 decrypted=$("$linux_cli" decrypt --quiet "$work/from-windows"; echo .)

@@ -24,7 +24,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-windows_path() { "$wine" winepath -w "$1"; }
+source "$(dirname "${BASH_SOURCE[0]}")/wine_paths.sh"
 
 # What the results of the workspace `$1` hold, and the folder a junction there leads to, but
 # the folder `$2`: each entry's kind, and each file's bytes. A junction is listed as itself,
@@ -85,7 +85,7 @@ for i in "${!names[@]}"; do
   status=$?
   set -e
   [[ $status == 0 ]] || { fail "$name: encrypt exited $status: $(<"$work/$name.errors")"; continue; }
-  printed=$("$wine" winepath -u "$printed")
+  printed=$(unix_path "$printed")
   [[ ${printed%/} == "$new" ]] || fail "$name: wrote to $printed instead of $new"
   for file in Data.dat Encode.dat Select.dat; do
     [[ -f $new/$file ]] || fail "$name: ${expected[i]} holds no $file"

@@ -37,24 +37,11 @@ cli() {
   fi
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/wine_paths.sh"
+
 # A path as the given platform's program takes it.
-# winepath, started while the Wine server is busy with another test's programs, has been seen
-# to print nothing; it is asked again before the case is given up.
 path_for() {
-  if [[ $1 != windows ]]; then
-    printf '%s\n' "$2"
-    return
-  fi
-  local path
-  for _ in 1 2 3; do
-    path=$("$wine" winepath -w "$2") && [[ -n $path ]] && {
-      printf '%s\n' "$path"
-      return
-    }
-    sleep 1
-  done
-  echo "winepath gave no Windows path for $2" >&2
-  return 1
+  if [[ $1 == windows ]]; then windows_path "$2"; else printf '%s\n' "$2"; fi
 }
 
 # What a result folder holds apart from its random code numbers: per record of Data.dat the
@@ -115,7 +102,7 @@ for i in "${!names[@]}"; do
     if [[ $writer == windows ]]; then
       [[ $printed == *'\CrypteResult\StrCrypte\Result_1' && $printed != */* ]] ||
         fail "$name: Windows printed the path $printed"
-      printed=$("$wine" winepath -u "$printed")
+      printed=$(unix_path "$printed")
       printed=${printed%/}
     fi
     [[ $printed == "$home/CrypteResult/StrCrypte/Result_1" ]] ||

@@ -7,6 +7,7 @@
 #
 # usage: exchange_sealed_folders.sh WINE WINDOWS_CLI LINUX_CLI
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine_paths.sh"
 
 wine=$1
 windows_cli=$(realpath "$2") linux_cli=$(realpath "$3")
@@ -28,7 +29,7 @@ cli() {  # platform, command, arguments... (paths as Linux paths)
   if [[ $platform == windows ]]; then
     local converted=()
     for argument in "$@"; do
-      if [[ $argument == /* ]]; then converted+=("$("$wine" winepath -w "$argument")"); else converted+=("$argument"); fi
+      if [[ $argument == /* ]]; then converted+=("$(windows_path "$argument")"); else converted+=("$argument"); fi
     done
     "$wine" "$windows_cli" "$command" --quiet --code-page 936 "${converted[@]}"
   else
