@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real desktop program on a virtual display with a real window manager, seen as a user
 # sees it: its windows, which of them stand above which after clicks, the taskbar, the boxes
-# and their Chinese button. Usage: window-checks.sh PROGRAM [SCREENSHOT_FOLDER]
+# and their Chinese button, and the window the keyboard goes back to when a box closes. Usage: window-checks.sh PROGRAM [SCREENSHOT_FOLDER]
 set -euo pipefail
 program=$1
 shots=${2:-}
@@ -115,6 +115,46 @@ grep -q '^yanzhou.boxes: worker box | yanzhou | 加密完成' "$work/program.log
   fail "the encryption did not finish: $(cat "$work/program.log")"
 [[ -f CrypteResult/StrCrypte/Result_1/Select.dat ]] || fail "no result folder"
 echo "the encryption wrote CrypteResult/StrCrypte/Result_1"
+
+# 口令加密… seals the text into Result_2. In the chooser, still open, the keyboard walks into it
+# (type-ahead and Return); cancelling the passphrase box that 确定 opens gives the keyboard back
+# to the chooser, not to the main window that owns the box.
+menu_command "$main" 1 1
+wait_for window_shown 口令加密 || fail "no passphrase box after 口令加密…"
+xdotool type --delay 30 'yanzhou'
+xdotool key Tab
+xdotool type --delay 30 'yanzhou'
+xdotool key Return
+finished_runs() { grep -c '^yanzhou.boxes: worker box | yanzhou | 加密完成' "$work/program.log"; }
+for _ in $(seq 1 60); do
+  [[ $(finished_runs) -ge 2 ]] && ! window_shown yanzhou && break
+  if window_shown yanzhou; then
+    xdotool windowactivate --sync "$(window_id yanzhou)" key Return
+  fi
+  sleep 0.5
+done
+[[ $(finished_runs) -ge 2 ]] || fail "the sealing did not finish: $(cat "$work/program.log")"
+[[ -f CrypteResult/StrCrypte/Result_2/Sealed.dat ]] || fail "口令加密… sealed no Result_2"
+last_menu_command "$main" 1
+wait_for eval '[[ $(active_window) == "$chooser" ]]' || fail "解密 did not bring the chooser to the front"
+for step in CrypteResult StrCrypte Result_2; do
+  sleep 0.5
+  xdotool type --delay 30 "$step"
+  xdotool key Return
+done
+wait_for grep -q ' box | .*你打开了口令加密文件存放目录' "$work/program.log" ||
+  fail "the chooser did not recognise the sealed folder: $(cat "$work/program.log")"
+xdotool windowactivate --sync "$(window_id yanzhou)" key Return
+wait_for eval '! window_shown yanzhou' || fail "the recognition box did not close"
+click_in "$chooser" 227 238  # the middle of 确定
+wait_for window_shown 口令解密 || fail "确定 on the sealed folder asked for no passphrase"
+shot passphrase-box-over-the-chooser
+xdotool key Escape
+wait_for eval '! window_shown 口令解密' || fail "Esc did not close the passphrase box"
+wait_for eval '[[ $(active_window) == "$chooser" ]]' ||
+  fail "the keyboard went to window $(active_window), not to the chooser $chooser"
+shot chooser-after-the-passphrase-box
+echo "cancelled, the passphrase box gives the keyboard back to the chooser"
 
 # 文件 → 关闭软件 ends the program.
 menu_command "$main" 0 1

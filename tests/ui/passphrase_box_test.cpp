@@ -62,9 +62,11 @@ class PassphraseBoxTest : public UiTest {
       }
       const BoxSteps next = std::move(steps_.front());
       steps_.erase(steps_.begin());
-      // The window manager's part: the box that opens takes the activation.
+      // The window manager's part: the box that opens takes the activation. (A box counts as
+      // active for Qt already while a window beside it under the same owner has the focus.)
       box.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+      EXPECT_TRUE(
+          RunEventsUntil([&] { return QGuiApplication::focusWindow() == box.windowHandle(); }));
       EXPECT_EQ(QApplication::focusWidget(), box.PassphraseEdit) << "the keyboard is in the box ";
       next(box);
       // Steps that went wrong must not leave the program waiting for the box.
@@ -234,6 +236,9 @@ TEST_F(PassphraseBoxTest, ChooserOpensASealedFolderWithItsPassphrase) {
                  Once(QStringLiteral("错误")), Once(QStringLiteral("正确"))});
   QTest::mouseClick(Form3().Button1, Qt::LeftButton);
   EXPECT_TRUE(Form3().isVisible()) << "cancelled: the chooser stays";
+  EXPECT_TRUE(RunEventsUntil([&] {
+    return QGuiApplication::focusWindow() == Form3().windowHandle();
+  })) << "and has the keyboard back";
   ASSERT_TRUE(WaitForWorkers());
 
   const qsizetype before = boxes_.Texts().size();

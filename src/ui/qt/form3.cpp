@@ -271,9 +271,14 @@ void TForm3::CloseChooser() {
   close();
 }
 
-// Owned by the main window and centred over it, as the box of 口令加密… is.
+// Owned by the main window and centred over it, as the box of 口令加密… is. The window manager
+// gives the keyboard back to the box's owner; it belongs to the chooser, which stays open when
+// the box is cancelled.
 std::optional<seal::SecretBytes> TForm3::AskPassphrase(forms::PassphraseBoxKind kind) {
-  return PassphraseBox::Ask(kind, mainWindow_ != nullptr ? mainWindow_.data() : this);
+  std::optional<seal::SecretBytes> passphrase =
+      PassphraseBox::Ask(kind, mainWindow_ != nullptr ? mainWindow_.data() : this);
+  activateWindow();
+  return passphrase;
 }
 
 }  // namespace yanzhou::ui
