@@ -156,6 +156,27 @@ wait_for eval '[[ $(active_window) == "$chooser" ]]' ||
 shot chooser-after-the-passphrase-box
 echo "cancelled, the passphrase box gives the keyboard back to the chooser"
 
+# 确定 again, and the passphrase: the chooser goes, the worker's boxes bring the text back into
+# 解密串, and the keyboard is back in the main window.
+click_in "$chooser" 227 238
+wait_for window_shown 口令解密 || fail "确定 asked for no passphrase the second time"
+xdotool type --delay 30 'yanzhou'
+xdotool key Return
+decrypted_runs() { grep -c '^yanzhou.boxes: worker box | yanzhou | 解密成功！' "$work/program.log"; }
+for _ in $(seq 1 60); do
+  [[ $(decrypted_runs) -ge 1 ]] && ! window_shown yanzhou && break
+  if window_shown yanzhou; then
+    xdotool windowactivate --sync "$(window_id yanzhou)" key Return
+  fi
+  sleep 0.5
+done
+[[ $(decrypted_runs) -ge 1 ]] || fail "the sealed folder was not decrypted: $(cat "$work/program.log")"
+wait_for eval '! window_shown 请选择解密文件夹' || fail "the chooser stayed after the decryption"
+wait_for eval '[[ $(active_window) == "$main" ]]' ||
+  fail "the keyboard went to window $(active_window), not back to the main window $main"
+shot sealed-folder-decrypted
+echo "the sealed folder, opened from the chooser with its passphrase, was decrypted; the main window has the keyboard"
+
 # 文件 → 关闭软件 ends the program.
 menu_command "$main" 0 1
 wait_for bash -c "! kill -0 $program_pid" || fail "关闭软件 did not end the program"
