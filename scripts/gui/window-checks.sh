@@ -16,6 +16,20 @@ shot() {
 boxes_logged() {
   grep -c ' box |' "$work/program.log" || true
 }
+# Answers the worker's boxes with Return until the log holds $2 worker boxes whose text begins
+# with $1 and no box is left; gives up after 30 s.
+answer_worker_boxes() {
+  local text=$1 count=$2
+  for _ in $(seq 1 60); do
+    [[ $(grep -c "^yanzhou.boxes: worker box | yanzhou | $text" "$work/program.log") -ge $count ]] &&
+      ! window_shown yanzhou && return 0
+    if window_shown yanzhou; then
+      xdotool windowactivate --sync "$(window_id yanzhou)" key Return
+    fi
+    sleep 0.5
+  done
+  return 1
+}
 
 start_session "$work/session.log"
 cd "$work"
@@ -103,16 +117,7 @@ stands_above "$chooser" "$main" || fail "the chooser is behind the main window"
 echo "minimised and restored, the chooser is above the main window; 解密 brings it to the front"
 shot chooser-in-front
 
-# Answer the worker's boxes with Return until the encryption is done.
-for _ in $(seq 1 10); do
-  grep -q '加密完成' "$work/program.log" && ! window_shown yanzhou && break
-  if window_shown yanzhou; then
-    xdotool windowactivate --sync "$(window_id yanzhou)" key Return
-  fi
-  sleep 0.5
-done
-grep -q '^yanzhou.boxes: worker box | yanzhou | 加密完成' "$work/program.log" ||
-  fail "the encryption did not finish: $(cat "$work/program.log")"
+answer_worker_boxes 加密完成 1 || fail "the encryption did not finish: $(cat "$work/program.log")"
 [[ -f CrypteResult/StrCrypte/Result_1/Select.dat ]] || fail "no result folder"
 echo "the encryption wrote CrypteResult/StrCrypte/Result_1"
 
@@ -125,15 +130,7 @@ xdotool type --delay 30 'yanzhou'
 xdotool key Tab
 xdotool type --delay 30 'yanzhou'
 xdotool key Return
-finished_runs() { grep -c '^yanzhou.boxes: worker box | yanzhou | 加密完成' "$work/program.log"; }
-for _ in $(seq 1 60); do
-  [[ $(finished_runs) -ge 2 ]] && ! window_shown yanzhou && break
-  if window_shown yanzhou; then
-    xdotool windowactivate --sync "$(window_id yanzhou)" key Return
-  fi
-  sleep 0.5
-done
-[[ $(finished_runs) -ge 2 ]] || fail "the sealing did not finish: $(cat "$work/program.log")"
+answer_worker_boxes 加密完成 2 || fail "the sealing did not finish: $(cat "$work/program.log")"
 [[ -f CrypteResult/StrCrypte/Result_2/Sealed.dat ]] || fail "口令加密… sealed no Result_2"
 last_menu_command "$main" 1
 wait_for eval '[[ $(active_window) == "$chooser" ]]' || fail "解密 did not bring the chooser to the front"
@@ -162,15 +159,7 @@ click_in "$chooser" 227 238
 wait_for window_shown 口令解密 || fail "确定 asked for no passphrase the second time"
 xdotool type --delay 30 'yanzhou'
 xdotool key Return
-decrypted_runs() { grep -c '^yanzhou.boxes: worker box | yanzhou | 解密成功！' "$work/program.log"; }
-for _ in $(seq 1 60); do
-  [[ $(decrypted_runs) -ge 1 ]] && ! window_shown yanzhou && break
-  if window_shown yanzhou; then
-    xdotool windowactivate --sync "$(window_id yanzhou)" key Return
-  fi
-  sleep 0.5
-done
-[[ $(decrypted_runs) -ge 1 ]] || fail "the sealed folder was not decrypted: $(cat "$work/program.log")"
+answer_worker_boxes 解密成功！ 1 || fail "the sealed folder was not decrypted: $(cat "$work/program.log")"
 wait_for eval '! window_shown 请选择解密文件夹' || fail "the chooser stayed after the decryption"
 wait_for eval '[[ $(active_window) == "$main" ]]' ||
   fail "the keyboard went to window $(active_window), not back to the main window $main"
