@@ -16,6 +16,9 @@ shot() {
 boxes_logged() {
   grep -c ' box |' "$work/program.log" || true
 }
+is_active() {
+  [[ $(active_window) == "$1" ]]
+}
 # Answers the worker's boxes with Return until the log holds $2 worker boxes whose text begins
 # with $1 and no box is left; gives up after 30 s.
 answer_worker_boxes() {
@@ -133,7 +136,7 @@ xdotool key Return
 answer_worker_boxes 加密完成 2 || fail "the sealing did not finish: $(cat "$work/program.log")"
 [[ -f CrypteResult/StrCrypte/Result_2/Sealed.dat ]] || fail "口令加密… sealed no Result_2"
 last_menu_command "$main" 1
-wait_for eval '[[ $(active_window) == "$chooser" ]]' || fail "解密 did not bring the chooser to the front"
+wait_for is_active "$chooser" || fail "解密 did not bring the chooser to the front"
 for step in CrypteResult StrCrypte Result_2; do
   sleep 0.5
   xdotool type --delay 30 "$step"
@@ -148,7 +151,7 @@ wait_for window_shown 口令解密 || fail "确定 on the sealed folder asked fo
 shot passphrase-box-over-the-chooser
 xdotool key Escape
 wait_for eval '! window_shown 口令解密' || fail "Esc did not close the passphrase box"
-wait_for eval '[[ $(active_window) == "$chooser" ]]' ||
+wait_for is_active "$chooser" ||
   fail "the keyboard went to window $(active_window), not to the chooser $chooser"
 shot chooser-after-the-passphrase-box
 echo "cancelled, the passphrase box gives the keyboard back to the chooser"
@@ -161,7 +164,7 @@ xdotool type --delay 30 'yanzhou'
 xdotool key Return
 answer_worker_boxes 解密成功！ 1 || fail "the sealed folder was not decrypted: $(cat "$work/program.log")"
 wait_for eval '! window_shown 请选择解密文件夹' || fail "the chooser stayed after the decryption"
-wait_for eval '[[ $(active_window) == "$main" ]]' ||
+wait_for is_active "$main" ||
   fail "the keyboard went to window $(active_window), not back to the main window $main"
 shot sealed-folder-decrypted
 echo "the sealed folder, opened from the chooser with its passphrase, was decrypted; the main window has the keyboard"
