@@ -192,7 +192,7 @@ wait_until focused_is "password text 再次输入口令：" || fail "the second 
 expect_element 再次输入口令： "password text" description '"两次输入的口令不一致，请再次输入"'
 expect_element 口令： "password text" description '""'
 xdotool key Escape
-wait_until eval '! window_shown 口令加密' || fail "Esc did not close the passphrase box"
+wait_until window_gone 口令加密 || fail "Esc did not close the passphrase box"
 echo "the passphrase box's refusals are heard as the description of the field they send the keyboard to"
 
 # The chooser opens on the folder the program started in: a dialog, its lists named, the

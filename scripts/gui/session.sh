@@ -102,6 +102,10 @@ window_shown() {
   [[ -n $(window_id "$1") ]]
 }
 
+window_gone() {
+  ! window_shown "$1"
+}
+
 ids_of() {
   xprop -root "$1" | sed -n 's/.*# //p' | tr -d ',' | tr ' ' '\n' | grep -v '^$' || true
 }
@@ -130,6 +134,10 @@ wm_state() {
 
 active_window() {
   ids_of _NET_ACTIVE_WINDOW | head -n1
+}
+
+is_active() {
+  [[ $(active_window) == "$1" ]]
 }
 
 # The absolute position of a window's client area: "x y".

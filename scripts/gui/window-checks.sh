@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real desktop program on a virtual display with a real window manager, seen as a user
 # sees it: its windows, which of them stand above which after clicks, the taskbar, the boxes
-# and their Chinese button, and the window the keyboard goes back to when a box closes. Usage: window-checks.sh PROGRAM [SCREENSHOT_FOLDER]
+# and their Chinese button, and the window the keyboard goes back to when a box closes.
+# Usage: window-checks.sh PROGRAM [SCREENSHOT_FOLDER]
 set -euo pipefail
 program=$1
 shots=${2:-}
@@ -15,9 +16,6 @@ shot() {
 }
 boxes_logged() {
   grep -c ' box |' "$work/program.log" || true
-}
-is_active() {
-  [[ $(active_window) == "$1" ]]
 }
 # Answers the worker's boxes with Return until the log holds $2 worker boxes whose text begins
 # with $1 and no box is left; gives up after 30 s.
@@ -40,6 +38,7 @@ LANG=C.UTF-8 QT_LOGGING_RULES="yanzhou.boxes.info=true" "$program" >"$work/progr
 program_pid=$!
 
 main_title=砚舟加解密工具v1.0
+chooser_ok=(227 238)  # the middle of the chooser's 确定
 wait_for window_shown "$main_title" || fail "the main window $main_title did not appear"
 main=$(window_id "$main_title")
 wait_for bash -c "xwininfo -root -tree | grep -q ' 320x240+'" || fail "no 320x240 picture window"
@@ -64,7 +63,7 @@ echo "worker box $box is up, its button reads 确定"
 # A click on the main window, away from the box: the box stays above it.
 click_in "$main" 790 $((menu_bar + 20))
 sleep 0.5
-[[ $(active_window) == "$main" ]] || fail "the click did not activate the main window"
+is_active "$main" || fail "the click did not activate the main window"
 stands_above "$box" "$main" || fail "the worker box went behind the main window"
 echo "after a click on the main window the worker box is still above it"
 
@@ -89,7 +88,7 @@ chooser=$(window_id 请选择解密文件夹)
 sleep 0.5
 click_in "$main" 790 $((menu_bar + 20))
 sleep 0.5
-[[ $(active_window) == "$main" ]] || fail "the click did not activate the main window"
+is_active "$main" || fail "the click did not activate the main window"
 stands_above "$chooser" "$main" || fail "the chooser went behind the main window"
 stands_above "$box" "$main" || fail "the worker box went behind the main window"
 echo "after a click on the main window the chooser and the box are still above it"
@@ -114,7 +113,7 @@ wait_for bash -c "xprop -id $chooser WM_STATE | grep -q Normal" || fail "the cho
 click_in "$main" 790 $((menu_bar + 20))
 sleep 0.3
 last_menu_command "$main" 1
-wait_for bash -c "[[ \$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //') == $chooser ]]" ||
+wait_for is_active "$chooser" ||
   fail "解密 did not bring the chooser to the front"
 stands_above "$chooser" "$main" || fail "the chooser is behind the main window"
 echo "minimised and restored, the chooser is above the main window; 解密 brings it to the front"
@@ -145,12 +144,12 @@ done
 wait_for grep -q ' box | .*你打开了口令加密文件存放目录' "$work/program.log" ||
   fail "the chooser did not recognise the sealed folder: $(cat "$work/program.log")"
 xdotool windowactivate --sync "$(window_id yanzhou)" key Return
-wait_for eval '! window_shown yanzhou' || fail "the recognition box did not close"
-click_in "$chooser" 227 238  # the middle of 确定
+wait_for window_gone yanzhou || fail "the recognition box did not close"
+click_in "$chooser" "${chooser_ok[@]}"
 wait_for window_shown 口令解密 || fail "确定 on the sealed folder asked for no passphrase"
 shot passphrase-box-over-the-chooser
 xdotool key Escape
-wait_for eval '! window_shown 口令解密' || fail "Esc did not close the passphrase box"
+wait_for window_gone 口令解密 || fail "Esc did not close the passphrase box"
 wait_for is_active "$chooser" ||
   fail "the keyboard went to window $(active_window), not to the chooser $chooser"
 shot chooser-after-the-passphrase-box
@@ -158,12 +157,12 @@ echo "cancelled, the passphrase box gives the keyboard back to the chooser"
 
 # 确定 again, and the passphrase: the chooser goes, the worker's boxes bring the text back into
 # 解密串, and the keyboard is back in the main window.
-click_in "$chooser" 227 238
+click_in "$chooser" "${chooser_ok[@]}"
 wait_for window_shown 口令解密 || fail "确定 asked for no passphrase the second time"
 xdotool type --delay 30 'yanzhou'
 xdotool key Return
 answer_worker_boxes 解密成功！ 1 || fail "the sealed folder was not decrypted: $(cat "$work/program.log")"
-wait_for eval '! window_shown 请选择解密文件夹' || fail "the chooser stayed after the decryption"
+wait_for window_gone 请选择解密文件夹 || fail "the chooser stayed after the decryption"
 wait_for is_active "$main" ||
   fail "the keyboard went to window $(active_window), not back to the main window $main"
 shot sealed-folder-decrypted
